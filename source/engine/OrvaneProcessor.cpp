@@ -1,0 +1,386 @@
+#include "OrvaneProcessor.h"
+
+#include "ChainMath.h"
+#include "FactoryPresets.h"
+
+namespace
+{
+    constexpr std::array<ParamID::Index, 4> macroChoices { ParamID::eqPreset, ParamID::masterStyle, ParamID::motionType, ParamID::delayMode };
+
+    float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
+    {
+        return buffer.getMagnitude (channel, 0, buffer.getNumSamples());
+    }
+
+    // Sets a bus to the block's length inside the storage that prepareToPlay sized.
+    void fitBusToBlock (juce::AudioBuffer<float>& bus, int numSamples) noexcept
+    {
+        bus.setSize (2, numSamples, false, false, true);
+    }
+} // namespace
+
+OrvaneProcessor::OrvaneProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , apvts (*this, nullptr, "Orvane", createParameterLayout())
+{
+    for (int i = 0; i < ParamID::count; ++i)
+    {
+        rawParameters[static_cast<size_t> (i)] = apvts.getRawParameterValue (ParamID::id (static_cast<ParamID::Index> (i)));
+        jassert (rawParameters[static_cast<size_t> (i)] != nullptr);
+    }
+
+    for (auto choice : macroChoices)
+        apvts.addParameterListener (ParamID::id (choice), this);
+}
+
+OrvaneProcessor::~OrvaneProcessor()
+{
+    for (auto choice : macroChoices)
+        apvts.removeParameterListener (ParamID::id (choice), this);
+}
+
+const juce::String OrvaneProcessor::getName() const { return "Orvane!"; }
+double OrvaneProcessor::getTailLengthSeconds() const { return 4.0; }
+bool OrvaneProcessor::acceptsMidi() const { return false; }
+bool OrvaneProcessor::producesMidi() const { return false; }
+bool OrvaneProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* OrvaneProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+int OrvaneProcessor::getNumPrograms() { return FactoryPresets::count; }
+int OrvaneProcessor::getCurrentProgram() { return currentProgram.load(); }
+
+void OrvaneProcessor::setCurrentProgram (int index)
+{
+    currentProgram.store (juce::jlimit (0, FactoryPresets::count - 1, index));
+}
+
+const juce::String OrvaneProcessor::getProgramName (int index)
+{
+    if (juce::isPositiveAndBelow (index, FactoryPresets::count))
+        return FactoryPresets::names[static_cast<size_t> (index)];
+
+    return {};
+}
+
+void OrvaneProcessor::changeProgramName (int, const juce::String&) {}
+
+void OrvaneProcessor::getStateInformation (juce::MemoryBlock&) {}
+void OrvaneProcessor::setStateInformation (const void*, int) {}
+
+void OrvaneProcessor::parameterChanged (const juce::String&, float) {}
+
+bool OrvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    const auto input = layouts.getMainInputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return input.isDisabled() || input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+void OrvaneProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const auto maxBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (maxBlockSize), 2 };
+
+    inputGain.prepare (spec);
+    outputGain.prepare (spec);
+    inputGain.setRampDurationSeconds (0.0);
+    outputGain.setRampDurationSeconds (0.0);
+
+    limiter.prepare (spec);
+    limiter.setThreshold (-0.3f);
+    limiter.setRelease (50.0f);
+    // The limiter ramps towards a new threshold from its default one; start it settled.
+    limiter.reset();
+
+    for (auto* bus : { &dualBus, &voiceABus, &voiceBBus, &wetBus })
+    {
+        bus->setSize (2, maxBlockSize);
+        bus->clear();
+    }
+
+    preparedBlockSize = sampleRate > 0.0 ? maxBlockSize : 0;
+}
+
+void OrvaneProcessor::releaseResources() {}
+
+void OrvaneProcessor::resetDspState() noexcept
+{
+    limiter.reset();
+    drySmoothLeft = 0.0f;
+    drySmoothRight = 0.0f;
+}
+
+std::optional<double> OrvaneProcessor::getHostTempo() const
+{
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
+            if (const auto bpm = position->getBpm())
+                if (std::isfinite (*bpm) && *bpm > 0.0)
+                    return *bpm;
+
+    return std::nullopt;
+}
+
+//==============================================================================
+void OrvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+
+    // Never prepared (or prepared at a sample rate of 0): nothing to run the chain with.
+    if (preparedBlockSize <= 0)
+    {
+        buffer.clear();
+        return;
+    }
+
+    if (resetRequested.exchange (false))
+    {
+        resetDspState();
+        buffer.clear();
+        return;
+    }
+
+    // Mono input feeds both sides; channels without an input of their own carry stale
+    // host data, so they start silent.
+    const int numInputs = getTotalNumInputChannels();
+    int firstChannelToClear = numInputs;
+
+    if (numInputs == 1 && numChannels >= 2 && numSamples > 0)
+    {
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+        firstChannelToClear = 2;
+    }
+
+    for (int channel = firstChannelToClear; channel < numChannels; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (numChannels == 0 || numSamples == 0)
+        return;
+
+    if (isOn (ParamID::bypass))
+    {
+        outputLevelLeft.store (peakOf (buffer, 0));
+        if (numChannels >= 2)
+            outputLevelRight.store (peakOf (buffer, 1));
+        return;
+    }
+
+    // A single NaN or infinity would poison every recursive state downstream for good.
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+    }
+
+    const auto hostBpm = getHostTempo();
+
+    // Hosts may send more samples than announced: run the chain over pieces that fit the buses.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const int length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), juce::jmin (numChannels, 2), start, length);
+        processChunk (chunk, hostBpm);
+    }
+}
+
+void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::optional<double> hostBpm) noexcept
+{
+    using namespace ParamID;
+    using ChainMath::pointScale;
+
+    const int numChannels = block.getNumChannels();
+    const int numSamples = block.getNumSamples();
+    juce::dsp::AudioBlock<float> audioBlock (block);
+    juce::dsp::ProcessContextReplacing<float> context (audioBlock);
+
+    // Buses, input gain and input meters.
+    for (auto* bus : { &dualBus, &voiceABus, &voiceBBus, &wetBus })
+        fitBusToBlock (*bus, numSamples);
+
+    inputGain.setGainLinear (ChainMath::decibelsToGain (param (ParamID::inputGain)));
+    inputGain.process (context);
+
+    {
+        const float peakLeft = peakOf (block, 0);
+        const float peakRight = numChannels >= 2 ? peakOf (block, 1) : peakLeft;
+        inputMeterLeft = 0.7f * inputMeterLeft + 0.3f * peakLeft;
+        inputMeterRight = 0.7f * inputMeterRight + 0.3f * peakRight;
+        inputLevelLeft.store (inputMeterLeft);
+        inputLevelRight.store (inputMeterRight);
+    }
+
+    // Motion LFO: one value for the whole block, taken after the phase advance.
+    float lfo = 0.0f;
+    int motionTargetIndex = 0;
+
+    if (isOn (motionEnabled))
+    {
+        float rate = param (motionRate);
+
+        if (isOn (motionSync) && hostBpm.has_value())
+            rate = ChainMath::syncedMotionRate (choiceIndex (delayDivision), *hostBpm, rate);
+
+        const float depth = param (motionDepth);
+        motionTargetIndex = choiceIndex (motionTarget);
+
+        motionPhase += static_cast<float> (static_cast<double> (rate) * numSamples / getSampleRate());
+        if (motionPhase >= 1.0f)
+            motionPhase -= std::floor (motionPhase);
+
+        lfo = depth * std::sin (juce::MathConstants<float>::twoPi * motionPhase);
+    }
+    else
+    {
+        motionPhase = 0.0f;
+    }
+
+    // Sphere coordinates.
+    const float dryZ = param (ParamID::dryZ);
+    const float voiceAX = param (ParamID::voiceAX), voiceAZ = param (ParamID::voiceAZ);
+    const float voiceBX = param (ParamID::voiceBX), voiceBZ = param (ParamID::voiceBZ);
+
+    bool dualDone = false;
+    bool harmonyDone = false;
+
+    // The wet bus: both voices placed by their spheres, half the doubler and a dry send.
+    wetBus.clear();
+    const float harmonyMix = param (mixHarmony);
+
+    if (harmonyDone)
+    {
+        auto addVoice = [&] (const juce::AudioBuffer<float>& voiceBus, float x, float z, float level)
+        {
+            const float pan = ChainMath::pointPan (x);
+            const float panLeft = pan <= 0.0f ? 1.0f : 1.0f - pan;
+            const float panRight = pan >= 0.0f ? 1.0f : 1.0f + pan;
+            const float gain = harmonyMix * level * pointScale (z);
+            wetBus.addFrom (0, 0, voiceBus, 0, 0, numSamples, gain * panLeft);
+            wetBus.addFrom (1, 0, voiceBus, 1, 0, numSamples, gain * panRight);
+        };
+
+        addVoice (voiceABus, voiceAX, voiceAZ, param (harmonyVoiceALevel));
+        addVoice (voiceBBus, voiceBX, voiceBZ, param (harmonyVoiceBLevel));
+    }
+
+    if (dualDone)
+        for (int channel = 0; channel < 2; ++channel)
+            wetBus.addFrom (channel, 0, dualBus, channel, 0, numSamples, 0.5f);
+
+    if (dryZ < 0.5f)
+        for (int channel = 0; channel < numChannels; ++channel)
+            wetBus.addFrom (channel, 0, block, channel, 0, numSamples, (0.5f - dryZ) * 2.0f);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto* wet = wetBus.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+            wet[i] = juce::jlimit (-1.0f, 1.0f, 1.4f * wet[i]);
+    }
+
+    mixDryAndWet (block);
+    applyStereoWidth (block, lfo, motionTargetIndex);
+
+    outputGain.setGainLinear (ChainMath::decibelsToGain (param (ParamID::outputGain)));
+    outputGain.process (context);
+
+    if (isOn (outputLimiter))
+        limiter.process (context);
+
+    // A right channel that collapsed to near silence takes the left one.
+    if (numChannels >= 2)
+    {
+        const float peakLeft = peakOf (block, 0);
+        const float peakRight = peakOf (block, 1);
+
+        if (peakLeft > 0.00001f && peakRight < 0.001f * peakLeft)
+            block.copyFrom (1, 0, block, 0, 0, numSamples);
+    }
+
+    storeOutputLevels (block);
+}
+
+void OrvaneProcessor::mixDryAndWet (juce::AudioBuffer<float>& block) noexcept
+{
+    const float wetGain = param (ParamID::mixWet);
+    const float dryGain = isOn (ParamID::mixKillDry) ? 0.0f : param (ParamID::mixDry);
+
+    const float pan = (param (ParamID::dryX) - 0.5f) * 2.0f;
+    const float tilt = (param (ParamID::dryY) - 0.5f) * 2.0f;
+    const float tiltAmount = std::abs (tilt);
+    const std::array<float, 2> panGains { pan <= 0.0f ? 1.0f : 1.0f - pan, pan >= 0.0f ? 1.0f : 1.0f + pan };
+    std::array<float*, 2> smoothStates { &drySmoothLeft, &drySmoothRight };
+
+    for (int channel = 0; channel < juce::jmin (2, block.getNumChannels()); ++channel)
+    {
+        auto* samples = block.getWritePointer (channel);
+        const auto* wet = wetBus.getReadPointer (channel);
+        const float dryScale = panGains[static_cast<size_t> (channel)] * dryGain;
+        float smooth = *smoothStates[static_cast<size_t> (channel)];
+
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            const float x = samples[i];
+            smooth += 0.15f * (x - smooth);
+            // Tilt up (darker) leans on the smoothed signal, tilt down (brighter) on its complement.
+            const float tilted = tilt >= 0.0f ? tiltAmount * smooth + (1.0f - tiltAmount) * x
+                                              : tiltAmount * (2.0f * x - smooth) + (1.0f - tiltAmount) * x;
+            samples[i] = wetGain * wet[i] + tilted * dryScale;
+        }
+
+        *smoothStates[static_cast<size_t> (channel)] = smooth;
+    }
+}
+
+void OrvaneProcessor::applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept
+{
+    float width = (param (ParamID::coreX) * 1.2f + 0.6f) * param (ParamID::masterWidth);
+
+    if (motionTargetIndex == 5)
+        width *= 1.0f + 0.3f * lfo;
+
+    if (block.getNumChannels() < 2 || width == 1.0f)
+        return;
+
+    auto* left = block.getWritePointer (0);
+    auto* right = block.getWritePointer (1);
+
+    for (int i = 0; i < block.getNumSamples(); ++i)
+    {
+        const float mid = (left[i] + right[i]) * 0.5f;
+        const float side = (left[i] - right[i]) * 0.5f * width;
+        left[i] = mid + side;
+        right[i] = mid - side;
+    }
+}
+
+void OrvaneProcessor::storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept
+{
+    const float peakLeft = peakOf (block, 0);
+    const float peakRight = block.getNumChannels() >= 2 ? peakOf (block, 1) : peakLeft;
+    outputMeterLeft = 0.7f * outputMeterLeft + 0.3f * peakLeft;
+    outputMeterRight = 0.7f * outputMeterRight + 0.3f * peakRight;
+    outputLevelLeft.store (outputMeterLeft);
+    outputLevelRight.store (outputMeterRight);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new OrvaneProcessor();
+}

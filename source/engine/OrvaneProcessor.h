@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <optional>
+
+/** The one audio processor of the system: owns the parameter state, the DSP
+    modules of the signal chain, the chain's buses and the meter levels.
+
+    Threads: the audio thread runs processBlock and alone writes the modules,
+    buses, smoothing states and level atomics; the host's or the message thread
+    runs construction, prepareToPlay, programs, state and the editor. */
+class OrvaneProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    OrvaneProcessor();
+    ~OrvaneProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    // Smoothed peaks written by the audio thread, read by the editor's meters.
+    std::atomic<float> inputLevelLeft { 0.0f };
+    std::atomic<float> inputLevelRight { 0.0f };
+    std::atomic<float> outputLevelLeft { 0.0f };
+    std::atomic<float> outputLevelRight { 0.0f };
+
+private:
+    /** Plain value of a parameter, read through a pointer cached at construction. */
+    float param (ParamID::Index index) const noexcept { return rawParameters[static_cast<size_t> (index)]->load (std::memory_order_relaxed); }
+    bool isOn (ParamID::Index index) const noexcept { return param (index) > 0.5f; }
+    int choiceIndex (ParamID::Index index) const noexcept { return static_cast<int> (param (index)); }
+
+    std::optional<double> getHostTempo() const;
+    void resetDspState() noexcept;
+    void processChunk (juce::AudioBuffer<float>& block, std::optional<double> hostBpm) noexcept;
+    void mixDryAndWet (juce::AudioBuffer<float>& block) noexcept;
+    void applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept;
+    void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
+
+    juce::dsp::Limiter<float> limiter;
+    juce::dsp::Gain<float> inputGain;
+    juce::dsp::Gain<float> outputGain;
+
+    juce::AudioBuffer<float> dualBus;
+    juce::AudioBuffer<float> voiceABus;
+    juce::AudioBuffer<float> voiceBBus;
+    juce::AudioBuffer<float> wetBus;
+
+    float inputMeterLeft = 0.0f;
+    float inputMeterRight = 0.0f;
+    float outputMeterLeft = 0.0f;
+    float outputMeterRight = 0.0f;
+    float drySmoothLeft = 0.0f;
+    float drySmoothRight = 0.0f;
+    float motionPhase = 0.0f;
+
+    std::atomic<bool> resetRequested { false };
+    std::atomic<int> currentProgram { 0 };
+
+    std::array<std::atomic<float>*, ParamID::count> rawParameters {};
+    int preparedBlockSize = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneProcessor)
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+#include <vector>
+
+/** Signal makers and measures shared by the audio tests. */
+namespace TestSignals
+{
+    inline std::vector<float> sine (double frequencyHz, double sampleRate, int numSamples, float amplitude = 1.0f, double phase = 0.0)
+    {
+        std::vector<float> out (static_cast<size_t> (numSamples));
+        for (int i = 0; i < numSamples; ++i)
+            out[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate + phase));
+        return out;
+    }
+
+    inline std::vector<float> noise (int numSamples, float amplitude = 1.0f, int64_t seed = 1234)
+    {
+        juce::Random random (seed);
+        std::vector<float> out (static_cast<size_t> (numSamples));
+        for (auto& x : out)
+            x = amplitude * (2.0f * random.nextFloat() - 1.0f);
+        return out;
+    }
+
+    inline std::vector<float> impulse (int numSamples, int position = 0, float amplitude = 1.0f)
+    {
+        std::vector<float> out (static_cast<size_t> (numSamples), 0.0f);
+        if (position >= 0 && position < numSamples)
+            out[static_cast<size_t> (position)] = amplitude;
+        return out;
+    }
+} // namespace TestSignals
+
+namespace TestMeasures
+{
+    inline double rms (const float* data, int numSamples)
+    {
+        double sum = 0.0;
+        for (int i = 0; i < numSamples; ++i)
+            sum += static_cast<double> (data[i]) * data[i];
+        return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
+    }
+
+    inline double rms (const std::vector<float>& data, int start = 0)
+    {
+        return rms (data.data() + start, static_cast<int> (data.size()) - start);
+    }
+
+    inline double peak (const std::vector<float>& data, int start = 0)
+    {
+        double p = 0.0;
+        for (size_t i = static_cast<size_t> (start); i < data.size(); ++i)
+            p = std::max (p, static_cast<double> (std::abs (data[i])));
+        return p;
+    }
+
+    inline double toDecibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-12)); }
+
+    /** Amplitude of one frequency component (Goertzel, Hann-windowed). */
+    inline double amplitudeAt (const std::vector<float>& data, double frequencyHz, double sampleRate, int start = 0)
+    {
+        const int n = static_cast<int> (data.size()) - start;
+        double re = 0.0, im = 0.0, windowSum = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (n - 1));
+            const double angle = juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate;
+            re += w * data[static_cast<size_t> (start + i)] * std::cos (angle);
+            im -= w * data[static_cast<size_t> (start + i)] * std::sin (angle);
+            windowSum += w;
+        }
+        return 2.0 * std::sqrt (re * re + im * im) / windowSum;
+    }
+
+    /** Index of the first sample whose magnitude exceeds the threshold, or -1. */
+    inline int firstOnset (const std::vector<float>& data, float threshold, int start = 0)
+    {
+        for (size_t i = static_cast<size_t> (start); i < data.size(); ++i)
+            if (std::abs (data[i]) > threshold)
+                return static_cast<int> (i);
+        return -1;
+    }
+} // namespace TestMeasures
