@@ -33,6 +33,8 @@ OrvaneProcessor::OrvaneProcessor()
 
     for (auto choice : macroChoices)
         apvts.addParameterListener (ParamID::id (choice), this);
+
+    EqChain::makePassThrough (eq);
 }
 
 OrvaneProcessor::~OrvaneProcessor()
@@ -97,6 +99,11 @@ void OrvaneProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     inputGain.setRampDurationSeconds (0.0);
     outputGain.setRampDurationSeconds (0.0);
 
+    delay.prepare (spec);
+    space.prepare (spec);
+    master.prepare (spec);
+    eq.prepare (spec);
+
     limiter.prepare (spec);
     limiter.setThreshold (-0.3f);
     limiter.setRelease (50.0f);
@@ -109,6 +116,8 @@ void OrvaneProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
         bus->clear();
     }
 
+    updateEqCoefficients();
+
     preparedBlockSize = sampleRate > 0.0 ? maxBlockSize : 0;
 }
 
@@ -116,6 +125,10 @@ void OrvaneProcessor::releaseResources() {}
 
 void OrvaneProcessor::resetDspState() noexcept
 {
+    delay.reset();
+    space.reset();
+    master.reset();
+    eq.reset();
     limiter.reset();
     drySmoothLeft = 0.0f;
     drySmoothRight = 0.0f;
@@ -293,8 +306,20 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
             wet[i] = juce::jlimit (-1.0f, 1.0f, 1.4f * wet[i]);
     }
 
+    if (isOn (delayEnabled))
+        processDelayStage (lfo, motionTargetIndex, hostBpm);
+
+    if (isOn (spaceEnabled))
+        processSpaceStage (lfo, motionTargetIndex);
+
+    if (isOn (eqEnabled))
+        processEqStage();
+
     mixDryAndWet (block);
     applyStereoWidth (block, lfo, motionTargetIndex);
+
+    if (isOn (masterEnabled))
+        processMasterStage (block);
 
     outputGain.setGainLinear (ChainMath::decibelsToGain (param (ParamID::outputGain)));
     outputGain.process (context);
@@ -313,6 +338,92 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
     }
 
     storeOutputLevels (block);
+}
+
+void OrvaneProcessor::processDelayStage (float lfo, int motionTargetIndex, std::optional<double> hostBpm) noexcept
+{
+    using ChainMath::pointScale;
+
+    DelayParams params;
+    params.timeMs = param (ParamID::delayTime);
+
+    if (isOn (ParamID::delaySync) && hostBpm.has_value())
+        params.timeMs = ChainMath::syncedDelayTimeMs (choiceIndex (ParamID::delayDivision), *hostBpm);
+
+    float feedback = (param (ParamID::delayZ) - 0.5f) * 0.6f + param (ParamID::delayFeedback);
+
+    if (motionTargetIndex == 2)
+        feedback += 0.2f * lfo;
+
+    params.feedback = juce::jlimit (0.0f, 0.92f, feedback);
+    params.pingPong = isOn (ParamID::delayPingPong);
+    params.ducking = param (ParamID::delayDucking);
+    params.tone = juce::jlimit (0.0f, 1.0f, param (ParamID::delayTone) * pointScale (param (ParamID::delayY)));
+    params.width = juce::jlimit (0.0f, 1.0f, param (ParamID::delayWidth) * pointScale (param (ParamID::delayX)));
+
+    delay.process (wetBus, params);
+}
+
+void OrvaneProcessor::processSpaceStage (float lfo, int motionTargetIndex) noexcept
+{
+    const float coreZ = param (ParamID::coreZ);
+
+    SpaceParams params;
+    params.decay = param (ParamID::spaceDecay) * (param (ParamID::coreY) * 11.2f + 0.8f) / 3.5f;
+    params.size = juce::jlimit (0.0f, 1.0f, (param (ParamID::shimmerY) - 0.5f) * 0.6f + param (ParamID::spaceSize));
+    params.diffusion = param (ParamID::spaceDiffusion);
+    params.freeze = isOn (ParamID::spaceFreeze);
+
+    float shimmer = (param (ParamID::shimmerZ) - 0.5f) * 0.6f + param (ParamID::spaceShimmer) + 0.3f * coreZ;
+    float modDepth = (param (ParamID::shimmerX) - 0.5f) * 0.6f + param (ParamID::spaceModDepth) + (coreZ - 0.5f) * 0.4f;
+
+    if (motionTargetIndex == 3)
+    {
+        params.decay = juce::jlimit (0.1f, 20.0f, params.decay * (1.0f + 0.3f * lfo));
+        modDepth += 0.1f * std::abs (lfo);
+    }
+    else if (motionTargetIndex == 4)
+    {
+        shimmer += 0.25f * lfo;
+        modDepth += 0.1f * std::abs (lfo);
+    }
+
+    params.shimmer = juce::jlimit (0.0f, 1.0f, shimmer);
+    params.modDepth = juce::jlimit (0.0f, 1.0f, modDepth);
+
+    space.process (wetBus, params);
+}
+
+void OrvaneProcessor::processEqStage() noexcept
+{
+    updateEqCoefficients();
+
+    juce::dsp::AudioBlock<float> wetBlock (wetBus);
+    eq.process (juce::dsp::ProcessContextReplacing<float> (wetBlock));
+}
+
+void OrvaneProcessor::updateEqCoefficients() noexcept
+{
+    const double sampleRate = getSampleRate();
+
+    if (sampleRate <= 0.0)
+        return;
+
+    EqChain::setGains (eq,
+                       sampleRate,
+                       ChainMath::decibelsToGain (param (ParamID::eqLowGain)),
+                       ChainMath::decibelsToGain (param (ParamID::eqMidGain)),
+                       ChainMath::decibelsToGain (param (ParamID::eqHighGain)));
+}
+
+void OrvaneProcessor::processMasterStage (juce::AudioBuffer<float>& block) noexcept
+{
+    MasterParams params;
+    params.saturate = param (ParamID::masterSaturate);
+    params.glue = param (ParamID::masterGlue);
+    params.style = choiceIndex (ParamID::masterStyle);
+
+    master.process (block, params);
 }
 
 void OrvaneProcessor::mixDryAndWet (juce::AudioBuffer<float>& block) noexcept

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "DelayEngine.h"
+#include "EqChain.h"
+#include "MasterSaturator.h"
 #include "ParameterIds.h"
+#include "SpaceReverb.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -50,6 +54,10 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    /** Sets the EQ's coefficients from the current gain parameters and sample rate.
+        Allocation-free: runs on the audio thread while the EQ is on. */
+    void updateEqCoefficients() noexcept;
+
     juce::AudioProcessorValueTreeState apvts;
 
     // Smoothed peaks written by the audio thread, read by the editor's meters.
@@ -67,10 +75,18 @@ private:
     std::optional<double> getHostTempo() const;
     void resetDspState() noexcept;
     void processChunk (juce::AudioBuffer<float>& block, std::optional<double> hostBpm) noexcept;
+    void processDelayStage (float lfo, int motionTargetIndex, std::optional<double> hostBpm) noexcept;
+    void processSpaceStage (float lfo, int motionTargetIndex) noexcept;
+    void processEqStage() noexcept;
+    void processMasterStage (juce::AudioBuffer<float>& block) noexcept;
     void mixDryAndWet (juce::AudioBuffer<float>& block) noexcept;
     void applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept;
     void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
 
+    DelayEngine delay;
+    SpaceReverb space;
+    MasterSaturator master;
+    EqChain::Chain eq;
     juce::dsp::Limiter<float> limiter;
     juce::dsp::Gain<float> inputGain;
     juce::dsp::Gain<float> outputGain;

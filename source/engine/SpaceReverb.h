@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AllpassFilter.h"
+#include "CombFilter.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <vector>
+
+/** Settings of the space reverb for one block, filled by the signal chain. */
+struct SpaceParams
+{
+    float decay = 3.5f;     // seconds
+    float size = 0.72f;     // 0 to 1
+    float diffusion = 0.5f; // 0 to 1; sets the comb damping
+    float shimmer = 0.0f;   // 0 to 1: level of the octave-up copy
+    bool freeze = false;    // holds the tail (the input keeps feeding it)
+    float modDepth = 0.0f;  // 0 to 1: depth of the slow coupling between the combs
+};
+
+/** Stereo reverb: eight damped combs per side in parallel, four allpasses per
+    side in series, a slow sine coupling the combs of each side, freeze and an
+    octave-up shimmer read from a ring of the output.
+
+    The right side's rings are a few samples longer than the left side's so the
+    two sides decorrelate. The output replaces the bus content (fully wet).
+    Runs on the audio thread; prepare sizes every ring. */
+class SpaceReverb
+{
+public:
+    SpaceReverb() = default;
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset() noexcept;
+    void process (juce::AudioBuffer<float>& wetBus, const SpaceParams& params) noexcept;
+
+    static constexpr int numCombs = 8;
+    static constexpr int numAllpasses = 4;
+
+private:
+    std::array<CombFilter, numCombs> combsL;
+    std::array<CombFilter, numCombs> combsR;
+    std::array<AllpassFilter, numAllpasses> allpassesL;
+    std::array<AllpassFilter, numAllpasses> allpassesR;
+    std::vector<float> shimmerL;
+    std::vector<float> shimmerR;
+    int shimmerWritePosL = 0;
+    int shimmerWritePosR = 0;
+    float shimmerReadPos = 0.0f;
+    float lfoPhase = 0.0f;
+    double sampleRate = 44100.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpaceReverb)
+};
