@@ -1,0 +1,230 @@
+#include "support/FixedTempoPlayHead.h"
+#include "support/ProcessorHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+
+/*  Whole-chain costs on the audio thread:
+    - every module on (both harmony voices, shimmer, limiter) at 48 kHz in 256-sample
+      blocks: ns per stereo frame (aim: 200 at most), slowest block against the median
+      (aim: 3 times at most), then the same with each switch turned off in turn;
+    - a reset block at 192 kHz against a 64-sample block's budget (0.33 ms);
+    - a denormal soak: 10 s of loud noise, then 60 s of silence, time per block. */
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr std::array<const char*, 10> moduleSwitches { "dynamics.enabled", "filter.enabled", "motion.enabled", "dual.enabled", "harmony.enabled", "delay.enabled", "space.enabled", "eq.enabled", "master.enabled", "output.limiter" };
+
+/** The processor with everything running, fed from a second of noise. */
+struct ChainRig
+{
+    ChainRig (double sampleRate, int blockSize, float inputLevel = 0.5f)
+        : harness (sampleRate, blockSize)
+    {
+        harness.processor.setPlayHead (&playHead);
+
+        for (auto* id : moduleSwitches)
+            harness.set (id, 1.0f);
+
+        harness.set ("bypass", 0.0f);
+        harness.set ("harmony.voiceA.level", 0.8f);
+        harness.set ("harmony.voiceB.level", 0.6f);
+        harness.set ("mix.harmony", 1.0f);
+        harness.set ("space.shimmer", 0.5f);
+        harness.set ("space.freeze", 0.0f);
+        harness.set ("delay.pingPong", 1.0f);
+        harness.set ("delay.ducking", 0.3f);
+        harness.set ("master.saturate", 0.5f);
+        harness.set ("master.glue", 0.5f);
+        harness.set ("master.style", 1.0f);
+        harness.set ("filter.drive", 0.3f);
+        harness.set ("mix.killDry", 0.0f);
+        harness.set ("mix.dry", 0.7f);
+
+        const int length = static_cast<int> (sampleRate);
+        noise.setSize (2, length);
+        juce::Random random (42);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+                noise.setSample (channel, i, inputLevel * (2.0f * random.nextFloat() - 1.0f));
+
+        buffer.setSize (2, blockSize);
+    }
+
+    ~ChainRig() { harness.processor.setPlayHead (nullptr); }
+
+    /** One block of the noise (or silence); returns its processing time in ns. */
+    double processBlock (bool silent = false)
+    {
+        const int blockSize = harness.blockSize;
+        if (readPosition + blockSize > noise.getNumSamples())
+            readPosition = 0;
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            if (silent)
+                buffer.clear (channel, 0, blockSize);
+            else
+                buffer.copyFrom (channel, 0, noise, channel, readPosition, blockSize);
+        }
+
+        readPosition += blockSize;
+
+        const auto start = Clock::now();
+        harness.processor.processBlock (buffer, midi);
+        const auto end = Clock::now();
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        return static_cast<double> (std::chrono::duration_cast<std::chrono::nanoseconds> (end - start).count());
+    }
+
+    void warmUp (double seconds)
+    {
+        const auto blocks = static_cast<int> (seconds * harness.sampleRate / harness.blockSize);
+        for (int i = 0; i < blocks; ++i)
+            processBlock();
+    }
+
+    ProcessorHarness harness;
+    FixedTempoPlayHead playHead { 120.0 };
+    juce::AudioBuffer<float> noise, buffer;
+    juce::MidiBuffer midi;
+    int readPosition = 0;
+};
+
+double percentile (std::vector<double> values, double fraction)
+{
+    const auto index = static_cast<size_t> (fraction * static_cast<double> (values.size() - 1));
+    std::nth_element (values.begin(), values.begin() + static_cast<long> (index), values.end());
+    return values[index];
+}
+
+double mean (const std::vector<double>& values, size_t first, size_t last)
+{
+    return std::accumulate (values.begin() + static_cast<long> (first), values.begin() + static_cast<long> (last), 0.0)
+           / static_cast<double> (last - first);
+}
+
+void wholeChain (benchmark::State& state, int switchedOff)
+{
+    ChainRig rig (48000.0, 256);
+
+    if (switchedOff >= 0)
+        rig.harness.set (moduleSwitches[static_cast<size_t> (switchedOff)], 0.0f);
+
+    rig.warmUp (2.0);
+
+    std::vector<double> blockTimes;
+    blockTimes.reserve (static_cast<size_t> (state.max_iterations));
+
+    for (auto _ : state)
+    {
+        const double ns = rig.processBlock();
+        state.SetIterationTime (ns * 1.0e-9);
+        blockTimes.push_back (ns);
+    }
+
+    const double median = percentile (blockTimes, 0.5);
+    const double frames = static_cast<double> (rig.harness.blockSize);
+    state.counters["ns_per_frame"] = mean (blockTimes, 0, blockTimes.size()) / frames;
+    state.counters["median_block_us"] = median * 1.0e-3;
+    state.counters["slowest_block_us"] = *std::max_element (blockTimes.begin(), blockTimes.end()) * 1.0e-3;
+    state.counters["slowest_over_median"] = *std::max_element (blockTimes.begin(), blockTimes.end()) / median;
+    state.counters["p99.9_over_median"] = percentile (blockTimes, 0.999) / median;
+    state.counters["realtime_factor"] = frames / rig.harness.sampleRate / (median * 1.0e-9);
+    state.SetLabel (switchedOff < 0 ? "everything on (aim: <= 200 ns/frame, slowest <= 3x median)"
+                                    : std::string ("without ") + moduleSwitches[static_cast<size_t> (switchedOff)]);
+}
+
+// The block that serves a reset request clears every ring: at 192 kHz the delay's
+// alone are 3 MB. It must fit in the budget of a small block.
+void resetBlockAt192k (benchmark::State& state)
+{
+    ChainRig rig (192000.0, 64);
+    rig.warmUp (0.5);
+    int program = 0;
+
+    for (auto _ : state)
+    {
+        // A program change arrives from the message thread; the next block serves its reset.
+        rig.harness.processor.setCurrentProgram (program);
+        program = (program + 1) % rig.harness.processor.getNumPrograms();
+
+        for (auto* id : moduleSwitches)
+            rig.harness.set (id, 1.0f);
+
+        const double ns = rig.processBlock();
+        state.SetIterationTime (ns * 1.0e-9);
+
+        if (rig.buffer.getMagnitude (0, rig.harness.blockSize) != 0.0f)
+        {
+            state.SkipWithError ("a program change did not reset the chain");
+            break;
+        }
+
+        rig.processBlock();
+    }
+
+    state.counters["budget_ms"] = 64.0 / 192000.0 * 1.0e3;
+    state.SetLabel ("aim: within a 64-sample block at 192 kHz (0.33 ms)");
+}
+
+// Flush-to-zero must keep decaying tails from turning into slow denormal arithmetic.
+void denormalSoak (benchmark::State& state)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    const auto blocksPerSecond = static_cast<size_t> (rate / block);
+
+    for (auto _ : state)
+    {
+        ChainRig rig (rate, block, 1.0f);
+        std::vector<double> blockTimes;
+        blockTimes.reserve (blocksPerSecond * 71);
+
+        for (size_t i = 0; i < blocksPerSecond * 10; ++i)
+            blockTimes.push_back (rig.processBlock());
+
+        for (size_t i = 0; i < blocksPerSecond * 60; ++i)
+            blockTimes.push_back (rig.processBlock (true));
+
+        const auto silenceStart = blocksPerSecond * 10;
+        const auto end = blockTimes.size();
+        const double loud = mean (blockTimes, silenceStart - blocksPerSecond, silenceStart);
+        const double firstSilent = mean (blockTimes, silenceStart, silenceStart + blocksPerSecond);
+        const double lastSilent = mean (blockTimes, end - blocksPerSecond, end);
+
+        double slowestSilentSecond = 0.0;
+        for (auto second = silenceStart; second < end; second += blocksPerSecond)
+            slowestSilentSecond = std::max (slowestSilentSecond, mean (blockTimes, second, second + blocksPerSecond));
+
+        state.SetIterationTime (std::accumulate (blockTimes.begin(), blockTimes.end(), 0.0) * 1.0e-9);
+        state.counters["loud_last_s_us"] = loud * 1.0e-3;
+        state.counters["silent_first_s_us"] = firstSilent * 1.0e-3;
+        state.counters["silent_last_s_us"] = lastSilent * 1.0e-3;
+        state.counters["slowest_silent_s_us"] = slowestSilentSecond * 1.0e-3;
+        state.counters["last_over_first"] = lastSilent / firstSilent;
+    }
+
+    state.SetLabel ("mean block time per second: 10 s loud noise, then 60 s silence");
+}
+
+[[maybe_unused]] const bool registered = []
+{
+    benchmark::RegisterBenchmark ("WholeChain/everything", wholeChain, -1)->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+
+    for (size_t i = 0; i < moduleSwitches.size(); ++i)
+        benchmark::RegisterBenchmark ((std::string ("WholeChain/without:") + moduleSwitches[i]).c_str(), wholeChain, static_cast<int> (i))
+            ->Iterations (5000)
+            ->UseManualTime()
+            ->Unit (benchmark::kMicrosecond);
+
+    benchmark::RegisterBenchmark ("WholeChain/resetBlockAt192k", resetBlockAt192k)->Iterations (200)->UseManualTime()->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("WholeChain/denormalSoak", denormalSoak)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
+    return true;
+}();
+} // namespace
