@@ -6,38 +6,39 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
 
-    float gainOf (double dB) { return static_cast<float> (std::pow (10.0, dB / 20.0)); }
+float gainOf (double dB) { return static_cast<float> (std::pow (10.0, dB / 20.0)); }
 
-    class DynamicsProcessorTest : public ::testing::Test
+class DynamicsProcessorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { dynamics.prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), 2 }); }
+
+    std::pair<std::vector<float>, std::vector<float>> render (const std::vector<float>& left, const std::vector<float>& right, const DynamicsParams& params)
     {
-    protected:
-        void SetUp() override { dynamics.prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), 2 }); }
+        auto buffer = TestBuffers::fromChannels ({ &left, &right });
+        TestBuffers::processInBlocks (buffer, blockSize, [&] (auto& block)
+                                      { dynamics.process (block, params); });
+        return { TestBuffers::channel (buffer, 0), TestBuffers::channel (buffer, 1) };
+    }
 
-        std::pair<std::vector<float>, std::vector<float>> render (const std::vector<float>& left, const std::vector<float>& right, const DynamicsParams& params)
-        {
-            auto buffer = TestBuffers::fromChannels ({ &left, &right });
-            TestBuffers::processInBlocks (buffer, blockSize, [&] (auto& block) { dynamics.process (block, params); });
-            return { TestBuffers::channel (buffer, 0), TestBuffers::channel (buffer, 1) };
-        }
+    DynamicsProcessor dynamics;
+};
 
-        DynamicsProcessor dynamics;
-    };
+struct CompressorCase
+{
+    const char* name;
+    float threshold, ratio, makeup;
+    double inputDb, expectedDb;
+};
 
-    struct CompressorCase
-    {
-        const char* name;
-        float threshold, ratio, makeup;
-        double inputDb, expectedDb;
-    };
+void PrintTo (const CompressorCase& c, std::ostream* os) { *os << c.name; }
 
-    void PrintTo (const CompressorCase& c, std::ostream* os) { *os << c.name; }
-
-    class CompressorLevelTest : public DynamicsProcessorTest, public ::testing::WithParamInterface<CompressorCase>
-    {
-    };
+class CompressorLevelTest : public DynamicsProcessorTest, public ::testing::WithParamInterface<CompressorCase>
+{
+};
 } // namespace
 
 // A steady tone of constant magnitude settles at threshold + excess / ratio + makeup.
@@ -57,14 +58,8 @@ TEST_P (CompressorLevelTest, SteadyToneSettlesOnTheStaticCurve)
     EXPECT_NEAR (TestMeasures::toDecibels (TestMeasures::rms (right, 24000)), c.expectedDb, 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P (Levels, CompressorLevelTest,
-                          ::testing::Values (CompressorCase { "ratio2_12dBOver_loses6dB", -24.0f, 2.0f, 0.0f, -12.0, -18.0 },
-                                             CompressorCase { "ratio1_unchanged", -24.0f, 1.0f, 0.0f, -6.0, -6.0 },
-                                             CompressorCase { "ratio4_withMakeup", -24.0f, 4.0f, 6.0f, 0.0, -12.0 },
-                                             CompressorCase { "ratio20_withMakeup", -40.0f, 20.0f, 24.0f, -10.0, -14.5 },
-                                             CompressorCase { "belowThreshold_untouched", -24.0f, 2.5f, 0.0f, -30.0, -30.0 },
-                                             CompressorCase { "belowThreshold_makeup24dB", -24.0f, 2.0f, 24.0f, -30.0, -6.0 }),
-                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Levels, CompressorLevelTest, ::testing::Values (CompressorCase { "ratio2_12dBOver_loses6dB", -24.0f, 2.0f, 0.0f, -12.0, -18.0 }, CompressorCase { "ratio1_unchanged", -24.0f, 1.0f, 0.0f, -6.0, -6.0 }, CompressorCase { "ratio4_withMakeup", -24.0f, 4.0f, 6.0f, 0.0, -12.0 }, CompressorCase { "ratio20_withMakeup", -40.0f, 20.0f, 24.0f, -10.0, -14.5 }, CompressorCase { "belowThreshold_untouched", -24.0f, 2.5f, 0.0f, -30.0, -30.0 }, CompressorCase { "belowThreshold_makeup24dB", -24.0f, 2.0f, 24.0f, -30.0, -6.0 }), [] (const auto& caseInfo)
+                          { return std::string (caseInfo.param.name); });
 
 TEST_F (DynamicsProcessorTest, DefaultsMuteASignalBelowTheGateThreshold)
 {

@@ -7,78 +7,91 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
 
-    class FilterRig
+class FilterRig
+{
+public:
+    FilterRig() { filter.prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), 2 }); }
+
+    void render (juce::AudioBuffer<float>& buffer, const FilterParams& params)
     {
-    public:
-        FilterRig() { filter.prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), 2 }); }
-
-        void render (juce::AudioBuffer<float>& buffer, const FilterParams& params)
-        {
-            TestBuffers::processInBlocks (buffer, blockSize, [&] (auto& block) { filter.process (block, params); });
-        }
-
-        std::vector<float> renderMono (const std::vector<float>& input, const FilterParams& params)
-        {
-            auto buffer = TestBuffers::fromChannels ({ &input });
-            render (buffer, params);
-            return TestBuffers::channel (buffer, 0);
-        }
-
-        MultimodeFilter filter;
-    };
-
-    FilterParams makeParams (FilterType type, float cutoff, float resonance = 0.7071f, float drive = 0.0f)
-    {
-        return { static_cast<int> (type), cutoff, resonance, drive };
+        TestBuffers::processInBlocks (buffer, blockSize, [&] (auto& block)
+                                      { filter.process (block, params); });
     }
 
-    /** Gain in dB of a steady sine through the filter, measured after the transient. */
-    double measuredGainDb (const FilterParams& params, double frequency, float amplitude = 0.25f)
+    std::vector<float> renderMono (const std::vector<float>& input, const FilterParams& params)
     {
-        FilterRig rig;
-        const auto output = rig.renderMono (TestSignals::sine (frequency, sampleRate, 24000, amplitude), params);
-        return TestMeasures::toDecibels (TestMeasures::amplitudeAt (output, frequency, sampleRate, 4800) / amplitude);
+        auto buffer = TestBuffers::fromChannels ({ &input });
+        render (buffer, params);
+        return TestBuffers::channel (buffer, 0);
     }
 
-    /** Response of the analogue prototype that a prewarped bilinear biquad matches exactly. */
-    double expectedGainDb (FilterType type, double cutoff, double q, double frequency)
+    MultimodeFilter filter;
+};
+
+FilterParams makeParams (FilterType type, float cutoff, float resonance = 0.7071f, float drive = 0.0f)
+{
+    return { static_cast<int> (type), cutoff, resonance, drive };
+}
+
+/** Gain in dB of a steady sine through the filter, measured after the transient. */
+double measuredGainDb (const FilterParams& params, double frequency, float amplitude = 0.25f)
+{
+    FilterRig rig;
+    const auto output = rig.renderMono (TestSignals::sine (frequency, sampleRate, 24000, amplitude), params);
+    return TestMeasures::toDecibels (TestMeasures::amplitudeAt (output, frequency, sampleRate, 4800) / amplitude);
+}
+
+/** Response of the analogue prototype that a prewarped bilinear biquad matches exactly. */
+double expectedGainDb (FilterType type, double cutoff, double q, double frequency)
+{
+    const double w = std::tan (juce::MathConstants<double>::pi * frequency / sampleRate)
+                     / std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
+    const std::complex<double> s (0.0, w);
+    const auto denominator = s * s + s / q + 1.0;
+
+    std::complex<double> response;
+    switch (type)
     {
-        const double w = std::tan (juce::MathConstants<double>::pi * frequency / sampleRate)
-                         / std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
-        const std::complex<double> s (0.0, w);
-        const auto denominator = s * s + s / q + 1.0;
-
-        std::complex<double> response;
-        switch (type)
-        {
-            case FilterType::lowPass12: response = 1.0 / denominator; break;
-            case FilterType::lowPass24: response = 1.0 / (denominator * denominator); break;
-            case FilterType::highPass: response = s * s / denominator; break;
-            case FilterType::bandPass: response = (s / q) / denominator; break;
-            case FilterType::notch: response = (s * s + 1.0) / denominator; break;
-            case FilterType::comb:
-            case FilterType::formant:
-            default: response = 1.0; break;
-        }
-
-        return TestMeasures::toDecibels (std::abs (response));
+        case FilterType::lowPass12:
+            response = 1.0 / denominator;
+            break;
+        case FilterType::lowPass24:
+            response = 1.0 / (denominator * denominator);
+            break;
+        case FilterType::highPass:
+            response = s * s / denominator;
+            break;
+        case FilterType::bandPass:
+            response = (s / q) / denominator;
+            break;
+        case FilterType::notch:
+            response = (s * s + 1.0) / denominator;
+            break;
+        case FilterType::comb:
+        case FilterType::formant:
+        default:
+            response = 1.0;
+            break;
     }
 
-    struct ResponseCase
-    {
-        const char* name;
-        FilterType type;
-        float cutoff, q;
-    };
+    return TestMeasures::toDecibels (std::abs (response));
+}
 
-    void PrintTo (const ResponseCase& c, std::ostream* os) { *os << c.name; }
+struct ResponseCase
+{
+    const char* name;
+    FilterType type;
+    float cutoff, q;
+};
 
-    class FilterResponseTest : public ::testing::TestWithParam<ResponseCase>
-    {
-    };
+void PrintTo (const ResponseCase& c, std::ostream* os) { *os << c.name; }
+
+class FilterResponseTest : public ::testing::TestWithParam<ResponseCase>
+{
+};
 } // namespace
 
 // Sines an octave below, at and an octave above the cutoff.
@@ -99,15 +112,8 @@ TEST_P (FilterResponseTest, MatchesTheBiquadResponseAroundTheCutoff)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Types, FilterResponseTest,
-                          ::testing::Values (ResponseCase { "lowPass12", FilterType::lowPass12, 1000.0f, 0.7071f },
-                                             ResponseCase { "lowPass12_resonant", FilterType::lowPass12, 1000.0f, 4.0f },
-                                             ResponseCase { "lowPass24", FilterType::lowPass24, 1000.0f, 0.7071f },
-                                             ResponseCase { "highPass", FilterType::highPass, 2500.0f, 0.7071f },
-                                             ResponseCase { "bandPass", FilterType::bandPass, 1000.0f, 2.0f },
-                                             ResponseCase { "notch", FilterType::notch, 1000.0f, 0.7071f },
-                                             ResponseCase { "notch_narrow", FilterType::notch, 5000.0f, 8.0f }),
-                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Types, FilterResponseTest, ::testing::Values (ResponseCase { "lowPass12", FilterType::lowPass12, 1000.0f, 0.7071f }, ResponseCase { "lowPass12_resonant", FilterType::lowPass12, 1000.0f, 4.0f }, ResponseCase { "lowPass24", FilterType::lowPass24, 1000.0f, 0.7071f }, ResponseCase { "highPass", FilterType::highPass, 2500.0f, 0.7071f }, ResponseCase { "bandPass", FilterType::bandPass, 1000.0f, 2.0f }, ResponseCase { "notch", FilterType::notch, 1000.0f, 0.7071f }, ResponseCase { "notch_narrow", FilterType::notch, 5000.0f, 8.0f }), [] (const auto& caseInfo)
+                          { return std::string (caseInfo.param.name); });
 
 TEST (MultimodeFilter, AtTheCutoffTheSlopesMeetTheirTextbookLevels)
 {
