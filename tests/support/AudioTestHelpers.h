@@ -10,119 +10,120 @@
 /** Signal makers and measures shared by the audio tests. */
 namespace TestSignals
 {
-inline std::vector<float> sine (double frequencyHz, double sampleRate, int numSamples, float amplitude = 1.0f, double phase = 0.0)
-{
-    std::vector<float> out (static_cast<size_t> (numSamples));
-    for (int i = 0; i < numSamples; ++i)
-        out[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate + phase));
-    return out;
-}
+    inline std::vector<float> sine (double frequencyHz, double sampleRate, int numSamples, float amplitude = 1.0f, double phase = 0.0)
+    {
+        std::vector<float> out (static_cast<size_t> (numSamples));
+        for (int i = 0; i < numSamples; ++i)
+            out[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate + phase));
+        return out;
+    }
 
-/** A tone of constant magnitude: every sample is +amplitude or -amplitude. */
-inline std::vector<float> square (double frequencyHz, double sampleRate, int numSamples, float amplitude = 1.0f)
-{
-    std::vector<float> out (static_cast<size_t> (numSamples));
-    for (int i = 0; i < numSamples; ++i)
-        out[static_cast<size_t> (i)] = std::fmod (frequencyHz * i / sampleRate, 1.0) < 0.5 ? amplitude : -amplitude;
-    return out;
-}
+    /** A tone of constant magnitude: every sample is +amplitude or -amplitude. */
+    inline std::vector<float> square (double frequencyHz, double sampleRate, int numSamples, float amplitude = 1.0f)
+    {
+        std::vector<float> out (static_cast<size_t> (numSamples));
+        for (int i = 0; i < numSamples; ++i)
+            out[static_cast<size_t> (i)] = std::fmod (frequencyHz * i / sampleRate, 1.0) < 0.5 ? amplitude : -amplitude;
+        return out;
+    }
 
-inline std::vector<float> noise (int numSamples, float amplitude = 1.0f, int64_t seed = 1234)
-{
-    juce::Random random (seed);
-    std::vector<float> out (static_cast<size_t> (numSamples));
-    for (auto& x : out)
-        x = amplitude * (2.0f * random.nextFloat() - 1.0f);
-    return out;
-}
+    inline std::vector<float> noise (int numSamples, float amplitude = 1.0f, int64_t seed = 1234)
+    {
+        juce::Random random (seed);
+        std::vector<float> out (static_cast<size_t> (numSamples));
+        for (auto& x : out)
+            x = amplitude * (2.0f * random.nextFloat() - 1.0f);
+        return out;
+    }
 
-inline std::vector<float> impulse (int numSamples, int position = 0, float amplitude = 1.0f)
-{
-    std::vector<float> out (static_cast<size_t> (numSamples), 0.0f);
-    if (position >= 0 && position < numSamples)
-        out[static_cast<size_t> (position)] = amplitude;
-    return out;
-}
+    inline std::vector<float> impulse (int numSamples, int position = 0, float amplitude = 1.0f)
+    {
+        std::vector<float> out (static_cast<size_t> (numSamples), 0.0f);
+        if (position >= 0 && position < numSamples)
+            out[static_cast<size_t> (position)] = amplitude;
+        return out;
+    }
 } // namespace TestSignals
 
 namespace TestMeasures
 {
-inline double rms (const float* data, int numSamples)
-{
-    double sum = 0.0;
-    for (int i = 0; i < numSamples; ++i)
-        sum += static_cast<double> (data[i]) * data[i];
-    return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
-}
-
-inline double rms (const std::vector<float>& data, int start = 0)
-{
-    return rms (data.data() + start, static_cast<int> (data.size()) - start);
-}
-
-inline double peak (const std::vector<float>& data, int start = 0)
-{
-    double p = 0.0;
-    for (size_t i = static_cast<size_t> (start); i < data.size(); ++i)
-        p = std::max (p, static_cast<double> (std::abs (data[i])));
-    return p;
-}
-
-inline double toDecibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-12)); }
-
-/** Amplitude of one frequency component (Goertzel, Hann-windowed). */
-inline double amplitudeAt (const std::vector<float>& data, double frequencyHz, double sampleRate, int start = 0)
-{
-    const int n = static_cast<int> (data.size()) - start;
-    double re = 0.0, im = 0.0, windowSum = 0.0;
-    for (int i = 0; i < n; ++i)
+    inline double rms (const float* data, int numSamples)
     {
-        const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (n - 1));
-        const double angle = juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate;
-        re += w * data[static_cast<size_t> (start + i)] * std::cos (angle);
-        im -= w * data[static_cast<size_t> (start + i)] * std::sin (angle);
-        windowSum += w;
+        double sum = 0.0;
+        for (int i = 0; i < numSamples; ++i)
+            sum += static_cast<double> (data[i]) * data[i];
+        return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
     }
-    return 2.0 * std::sqrt (re * re + im * im) / windowSum;
-}
 
-/** Index of the first sample whose magnitude exceeds the threshold, or -1. */
-inline int firstOnset (const std::vector<float>& data, float threshold, int start = 0)
-{
-    for (size_t i = static_cast<size_t> (start); i < data.size(); ++i)
-        if (std::abs (data[i]) > threshold)
-            return static_cast<int> (i);
-    return -1;
-}
+    inline double rms (const std::vector<float>& data, int start = 0)
+    {
+        return rms (data.data() + start, static_cast<int> (data.size()) - start);
+    }
+
+    inline double peak (const std::vector<float>& data, int start = 0)
+    {
+        double p = 0.0;
+        for (size_t i = static_cast<size_t> (start); i < data.size(); ++i)
+            p = std::max (p, static_cast<double> (std::abs (data[i])));
+        return p;
+    }
+
+    inline double toDecibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-12)); }
+
+    /** Amplitude of one frequency component (Goertzel, Hann-windowed). */
+    inline double amplitudeAt (const std::vector<float>& data, double frequencyHz, double sampleRate, int start = 0)
+    {
+        const int n = static_cast<int> (data.size()) - start;
+        double re = 0.0, im = 0.0, windowSum = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (n - 1));
+            const double angle = juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate;
+            re += w * data[static_cast<size_t> (start + i)] * std::cos (angle);
+            im -= w * data[static_cast<size_t> (start + i)] * std::sin (angle);
+            windowSum += w;
+        }
+        return 2.0 * std::sqrt (re * re + im * im) / windowSum;
+    }
+
+    /** Index of the first sample whose magnitude exceeds the threshold, or -1. */
+    inline int firstOnset (const std::vector<float>& data, float threshold, int start = 0)
+    {
+        for (size_t i = static_cast<size_t> (start); i < data.size(); ++i)
+            if (std::abs (data[i]) > threshold)
+                return static_cast<int> (i);
+        return -1;
+    }
 } // namespace TestMeasures
 
 namespace TestBuffers
 {
-/** A buffer holding the given signals, one per channel (all of the same length). */
-inline juce::AudioBuffer<float> fromChannels (std::initializer_list<const std::vector<float>*> channels)
-{
-    const int numSamples = channels.size() > 0 ? static_cast<int> ((*channels.begin())->size()) : 0;
-    juce::AudioBuffer<float> buffer (static_cast<int> (channels.size()), numSamples);
-    int channel = 0;
-    for (const auto* signal : channels)
-        buffer.copyFrom (channel++, 0, signal->data(), numSamples);
-    return buffer;
-}
-
-inline std::vector<float> channel (const juce::AudioBuffer<float>& buffer, int channelIndex)
-{
-    const auto* data = buffer.getReadPointer (channelIndex);
-    return { data, data + buffer.getNumSamples() };
-}
-
-/** Calls process (block) for consecutive pieces of at most blockSize samples, as a host would. */
-template <typename ProcessFunction>
-void processInBlocks (juce::AudioBuffer<float>& buffer, int blockSize, ProcessFunction&& process)
-{
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    /** A buffer holding the given signals, one per channel (all of the same length). */
+    inline juce::AudioBuffer<float> fromChannels (std::initializer_list<const std::vector<float>*> channels)
     {
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, std::min (blockSize, buffer.getNumSamples() - start));
-        process (block);
+        const int numSamples = channels.size() > 0 ? static_cast<int> ((*channels.begin())->size()) : 0;
+        juce::AudioBuffer<float> buffer (static_cast<int> (channels.size()), numSamples);
+        int channel = 0;
+        for (const auto* signal : channels)
+            buffer.copyFrom (channel++, 0, signal->data(), numSamples);
+        return buffer;
     }
-}
+
+    inline std::vector<float> channel (const juce::AudioBuffer<float>& buffer, int channelIndex)
+    {
+        const auto* data = buffer.getReadPointer (channelIndex);
+        return { data, data + buffer.getNumSamples() };
+    }
+
+    /** Calls process (block) for consecutive pieces of at most blockSize samples, as a host would. */
+    template <typename ProcessFunction>
+    void processInBlocks (juce::AudioBuffer<float>& buffer, int blockSize, ProcessFunction&& process)
+    {
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                            std::min (blockSize, buffer.getNumSamples() - start));
+            process (block);
+        }
+    }
 } // namespace TestBuffers
