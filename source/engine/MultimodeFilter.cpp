@@ -47,7 +47,8 @@ void MultimodeFilter::updateCoefficients (const FilterParams& params) noexcept
     if (sampleRate <= 0.0)
         return;
 
-    const float frequency = params.cutoff < 20.0f ? 20.0f : juce::jmin (params.cutoff, static_cast<float> (0.49 * sampleRate));
+    // Below Nyquist even at rates too low for the 20 Hz floor, so the biquad stays stable.
+    const float frequency = juce::jmin (params.cutoff < 20.0f ? 20.0f : params.cutoff, static_cast<float> (0.49 * sampleRate));
     const float q = params.resonance < 0.1f ? 0.1f : juce::jmin (params.resonance, 18.0f);
 
     switch (static_cast<FilterType> (params.type))

@@ -277,7 +277,7 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
         filterParams.resonance = param (filterResonance);
         filterParams.drive = param (filterDrive);
 
-        // The motion LFO sweeps the cutoff; the filter never sees the extremes of the range.
+        // Motion sweeps the cutoff by up to 40 %; the sweep stays within 80 Hz to 18 kHz.
         if (motionTargetIndex == 0)
             filterParams.cutoff = juce::jlimit (80.0f, 18000.0f, filterParams.cutoff * (1.0f + 0.4f * lfo));
 
