@@ -1,4 +1,3 @@
-#include "support/FixedTempoPlayHead.h"
 #include "support/ProcessorHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +25,7 @@ struct ChainRig
     ChainRig (double sampleRate, int blockSize, float inputLevel = 0.5f)
         : harness (sampleRate, blockSize)
     {
-        harness.processor.setPlayHead (&playHead);
+        harness.setHostTempo (120.0);
 
         for (auto* id : moduleSwitches)
             harness.set (id, 1.0f);
@@ -55,8 +54,6 @@ struct ChainRig
 
         buffer.setSize (2, blockSize);
     }
-
-    ~ChainRig() { harness.processor.setPlayHead (nullptr); }
 
     /** One block of the noise (or silence); returns its processing time in ns. */
     double processBlock (bool silent = false)
@@ -90,7 +87,6 @@ struct ChainRig
     }
 
     ProcessorHarness harness;
-    FixedTempoPlayHead playHead { 120.0 };
     juce::AudioBuffer<float> noise, buffer;
     juce::MidiBuffer midi;
     int readPosition = 0;

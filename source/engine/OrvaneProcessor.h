@@ -1,8 +1,11 @@
 #pragma once
 
 #include "DelayEngine.h"
+#include "DualVoiceDoubler.h"
+#include "DynamicsProcessor.h"
 #include "EqChain.h"
 #include "MasterSaturator.h"
+#include "MultimodeFilter.h"
 #include "ParameterIds.h"
 #include "SpaceReverb.h"
 
@@ -83,8 +86,11 @@ private:
     void applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept;
     void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
 
+    MultimodeFilter filter;
     DelayEngine delay;
     SpaceReverb space;
+    DualVoiceDoubler doubler;
+    DynamicsProcessor dynamics;
     MasterSaturator master;
     EqChain::Chain eq;
     juce::dsp::Limiter<float> limiter;

@@ -1,6 +1,5 @@
 #include "support/AllocationCounter.h"
 #include "support/AudioTestHelpers.h"
-#include "support/FixedTempoPlayHead.h"
 #include "support/ModuleRender.h"
 #include "support/ProcessorHarness.h"
 
@@ -92,7 +91,7 @@ class ProcessorRealTimeSafety : public testing::Test
 protected:
     ProcessorRealTimeSafety()
     {
-        harness.processor.setPlayHead (&playHead);
+        harness.setHostTempo (120.0);
 
         // Sized through setSize, not the constructor: the constructor rounds its storage
         // differently, and setSize would then reallocate on the way back to full size.
@@ -108,8 +107,6 @@ protected:
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
                 parameters.push_back (ranged);
     }
-
-    ~ProcessorRealTimeSafety() override { harness.processor.setPlayHead (nullptr); }
 
     /** Host automation: the value arrives on the audio thread, listeners included. */
     static void automate (juce::RangedAudioParameter& parameter, float plainValue)
@@ -145,7 +142,6 @@ protected:
     static constexpr int maxHostBlock = 1000;
 
     ProcessorHarness harness { 48000.0, preparedBlock };
-    FixedTempoPlayHead playHead { 120.0 };
     std::vector<juce::RangedAudioParameter*> parameters;
     juce::AudioBuffer<float> input { 2, maxHostBlock };
     juce::AudioBuffer<float> buffer;

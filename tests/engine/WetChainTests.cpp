@@ -1,5 +1,4 @@
 #include "support/AudioTestHelpers.h"
-#include "support/FixedTempoPlayHead.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +43,7 @@ TEST_P (ChainDelayTime, EchoFollowsTheHostTempoWhenSynced)
 {
     const auto& c = GetParam();
     ProcessorHarness harness (48000.0, 512);
-    FixedTempoPlayHead playHead (c.bpm);
-    harness.processor.setPlayHead (&playHead);
+    harness.setHostTempo (c.bpm);
 
     routeInputThroughWetBus (harness);
     makePlainEcho (harness, 250.0f);
@@ -56,7 +54,6 @@ TEST_P (ChainDelayTime, EchoFollowsTheHostTempoWhenSynced)
 
     EXPECT_NEAR (out.first[0], 0.5f * wetBusGain, 1.0e-6f);
     EXPECT_EQ (TestMeasures::firstOnset (out.first, 1.0e-4f, 1), c.expectedOnset);
-    harness.processor.setPlayHead (nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P (Chain,
