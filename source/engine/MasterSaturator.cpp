@@ -1,11 +1,13 @@
 #include "MasterSaturator.h"
 
+#include "DspMath.h"
+
 namespace
 {
 // Unit gain for small signals, flattening toward +-1/drive for large ones.
 float tanhShaper (float x, float drive) noexcept
 {
-    return std::tanh (drive * x) / drive;
+    return DspMath::tanh (drive * x) / drive;
 }
 
 // Cubic soft clip without a clamp: beyond sqrt(3) it folds back, which is the tape colour.
