@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <numeric>
 
 /*  Whole-chain costs on the audio thread:
@@ -16,6 +17,13 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
+
+double threadTimeNs()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) * 1.0e9 + static_cast<double> (now.tv_nsec);
+}
 
 constexpr std::array<const char*, 10> moduleSwitches { "dynamics.enabled", "filter.enabled", "motion.enabled", "dual.enabled", "harmony.enabled", "delay.enabled", "space.enabled", "eq.enabled", "master.enabled", "output.limiter" };
 
@@ -72,9 +80,11 @@ struct ChainRig
 
         readPosition += blockSize;
 
+        const double threadStart = threadTimeNs();
         const auto start = Clock::now();
         harness.processor.processBlock (buffer, midi);
         const auto end = Clock::now();
+        lastThreadNs = threadTimeNs() - threadStart;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         return static_cast<double> (std::chrono::duration_cast<std::chrono::nanoseconds> (end - start).count());
     }
@@ -90,6 +100,7 @@ struct ChainRig
     juce::AudioBuffer<float> noise, buffer;
     juce::MidiBuffer midi;
     int readPosition = 0;
+    double lastThreadNs = 0.0; // the last block's time on this thread: preemption left out
 };
 
 double percentile (std::vector<double> values, double fraction)
@@ -114,14 +125,16 @@ void wholeChain (benchmark::State& state, int switchedOff)
 
     rig.warmUp (2.0);
 
-    std::vector<double> blockTimes;
+    std::vector<double> blockTimes, threadTimes;
     blockTimes.reserve (static_cast<size_t> (state.max_iterations));
+    threadTimes.reserve (static_cast<size_t> (state.max_iterations));
 
     for (auto _ : state)
     {
         const double ns = rig.processBlock();
         state.SetIterationTime (ns * 1.0e-9);
         blockTimes.push_back (ns);
+        threadTimes.push_back (rig.lastThreadNs);
     }
 
     const double median = percentile (blockTimes, 0.5);
@@ -130,6 +143,9 @@ void wholeChain (benchmark::State& state, int switchedOff)
     state.counters["median_block_us"] = median * 1.0e-3;
     state.counters["slowest_block_us"] = *std::max_element (blockTimes.begin(), blockTimes.end()) * 1.0e-3;
     state.counters["slowest_over_median"] = *std::max_element (blockTimes.begin(), blockTimes.end()) / median;
+    // On a busy machine the wall-clock maximum mostly measures other processes;
+    // the thread's own time shows what the chain itself does.
+    state.counters["slowest_cpu_over_median"] = *std::max_element (threadTimes.begin(), threadTimes.end()) / percentile (threadTimes, 0.5);
     state.counters["p99.9_over_median"] = percentile (blockTimes, 0.999) / median;
     state.counters["realtime_factor"] = frames / rig.harness.sampleRate / (median * 1.0e-9);
     state.SetLabel (switchedOff < 0 ? "everything on (aim: <= 200 ns/frame, slowest <= 3x median)"
