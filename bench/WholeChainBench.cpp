@@ -116,6 +116,9 @@ double mean (const std::vector<double>& values, size_t first, size_t last)
            / static_cast<double> (last - first);
 }
 
+// Per-frame cost with everything on, kept for the breakdown that follows it.
+double everythingNsPerFrame = 0.0;
+
 void wholeChain (benchmark::State& state, int switchedOff)
 {
     ChainRig rig (48000.0, 256);
@@ -139,7 +142,13 @@ void wholeChain (benchmark::State& state, int switchedOff)
 
     const double median = percentile (blockTimes, 0.5);
     const double frames = static_cast<double> (rig.harness.blockSize);
-    state.counters["ns_per_frame"] = mean (blockTimes, 0, blockTimes.size()) / frames;
+    const double nsPerFrame = mean (blockTimes, 0, blockTimes.size()) / frames;
+    state.counters["ns_per_frame"] = nsPerFrame;
+
+    if (switchedOff < 0)
+        everythingNsPerFrame = nsPerFrame;
+    else if (everythingNsPerFrame > 0.0)
+        state.counters["module_ns_per_frame"] = everythingNsPerFrame - nsPerFrame;
     state.counters["median_block_us"] = median * 1.0e-3;
     state.counters["slowest_block_us"] = *std::max_element (blockTimes.begin(), blockTimes.end()) * 1.0e-3;
     state.counters["slowest_over_median"] = *std::max_element (blockTimes.begin(), blockTimes.end()) / median;
