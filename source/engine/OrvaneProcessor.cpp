@@ -49,7 +49,7 @@ bool OrvaneProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* OrvaneProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OrvaneEditor (*this);
 }
 
 int OrvaneProcessor::getNumPrograms() { return FactoryPresets::count; }
