@@ -2,7 +2,7 @@
 
 #include "ModulePanel.h"
 #include "VellComboBox.h"
-#include "VellKnob.h"
+#include "VellSmallKnob.h"
 #include "VellSwitch.h"
 
 /** Delay mode, time, feedback, tone, ducking and ping-pong. */

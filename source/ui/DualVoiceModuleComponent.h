@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ModulePanel.h"
-#include "VellKnob.h"
+#include "VellSmallKnob.h"
 #include "VellSwitch.h"
 
 /** Doubler detune, width, drift and delay. */

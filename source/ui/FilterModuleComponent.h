@@ -2,7 +2,7 @@
 
 #include "ModulePanel.h"
 #include "VellComboBox.h"
-#include "VellKnob.h"
+#include "VellSmallKnob.h"
 #include "VellSwitch.h"
 
 /** Multimode filter: type, cutoff, resonance, drive, envelope amount and series routing. */

@@ -2,7 +2,7 @@
 
 #include "ModulePanel.h"
 #include "VellComboBox.h"
-#include "VellKnob.h"
+#include "VellSmallKnob.h"
 #include "VellSwitch.h"
 
 /** Harmony voices: key, scale, the two voices' intervals and levels, spread and humanise. */

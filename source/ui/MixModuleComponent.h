@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ModulePanel.h"
-#include "VellKnob.h"
+#include "VellSmallKnob.h"
 #include "VellSwitch.h"
 
 /** Wet and dry levels, the harmony and space sends and the kill-dry switch. */
