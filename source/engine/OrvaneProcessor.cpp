@@ -2,6 +2,7 @@
 
 #include "ChainMath.h"
 #include "FactoryPresets.h"
+#include "ui/OrvaneEditor.h"
 
 namespace
 {

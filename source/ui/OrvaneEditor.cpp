@@ -1,6 +1,8 @@
 #include "OrvaneEditor.h"
 
 #include "ThemeState.h"
+#include "TourFlag.h"
+#include "TourSteps.h"
 #include "engine/OrvaneProcessor.h"
 #include "engine/ParameterIds.h"
 
@@ -102,9 +104,9 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processor)
     footerLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (footerLabel);
 
-    motionEnabled = processorRef.apvts.getRawParameterValue (ParamID::id (ParamID::motionEnabled));
+    addChildComponent (tourOverlay);
 
-    resized();
+    motionEnabled = processorRef.apvts.getRawParameterValue (ParamID::id (ParamID::motionEnabled));
 
     // A host may close the window before the one-shot fires.
     juce::Timer::callAfterDelay (tourDelayMs, [safeThis = juce::Component::SafePointer<OrvaneEditor> (this)]
@@ -148,7 +150,7 @@ OrvaneEditor::Layout OrvaneEditor::computeLayout (int width, int height)
 
     layout.filterPanel = takeColumn (155);
     layout.harmonyPanel = takeColumn (155);
-    auto sphereColumn = takeColumn (juce::jmin (topRow.getWidth(), width - 790));
+    auto sphereColumn = takeColumn (juce::jlimit (0, topRow.getWidth(), width - 790));
     layout.mixPanel = takeColumn (110);
     layout.eqPanel = takeColumn (175);
     layout.outputPanel = topRow;
@@ -190,6 +192,7 @@ void OrvaneEditor::resized()
     dynamicsPanel.setBounds (layout.dynamicsPanel);
     masterPanel.setBounds (layout.masterPanel);
     footerLabel.setBounds (layout.footerLabel);
+    tourOverlay.setBounds (layout.tourOverlay);
 }
 
 void OrvaneEditor::paint (juce::Graphics& g)
@@ -277,4 +280,26 @@ void OrvaneEditor::applyTheme()
 
 void OrvaneEditor::showTourIfFirstRun()
 {
+    if (shouldShowTour())
+        buildTourSteps();
+}
+
+void OrvaneEditor::buildTourSteps()
+{
+    const auto reserved = computeLayout (getWidth(), getHeight());
+
+    TourLayout layout;
+    layout.topBar = reserved.topBar;
+    layout.filterPanel = filterPanel.getBounds();
+    layout.harmonyPanel = harmonyPanel.getBounds();
+    layout.sphereField = reserved.vellspace;
+    layout.mixPanel = mixPanel.getBounds();
+    layout.eqPanel = eqPanel.getBounds();
+    layout.outputPanel = outputPanel.getBounds();
+    layout.delayPanel = delayPanel.getBounds();
+    layout.masterPanel = masterPanel.getBounds();
+
+    tourOverlay.setSteps (makeTourSteps (layout));
+    tourOverlay.setBounds (getLocalBounds());
+    tourOverlay.start();
 }

@@ -11,6 +11,7 @@
 #include "MotionModuleComponent.h"
 #include "OrvaneLookAndFeel.h"
 #include "OutputModuleComponent.h"
+#include "TourOverlay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -53,6 +54,7 @@ private:
     void applyTheme();
     void toggleTheme();
     void showTourIfFirstRun();
+    void buildTourSteps();
 
     OrvaneProcessor& processorRef;
 
@@ -72,6 +74,7 @@ private:
     juce::Image makerLogo;
     juce::Image makerLogoDark;
     juce::Label footerLabel;
+    TourOverlay tourOverlay;
 
     std::atomic<float>* motionEnabled = nullptr;
 
