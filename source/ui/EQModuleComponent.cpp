@@ -36,7 +36,8 @@ EQModuleComponent::~EQModuleComponent()
 
 void EQModuleComponent::timerCallback()
 {
-    const auto gain = [] (const std::atomic<float>* value) { return value != nullptr ? value->load() : 0.0f; };
+    const auto gain = [] (const std::atomic<float>* value)
+    { return value != nullptr ? value->load() : 0.0f; };
 
     graph.setBandGains (gain (bandGains[0]), gain (bandGains[1]), gain (bandGains[2]), gain (bandGains[3]));
     graph.repaint();

@@ -12,7 +12,7 @@
 /** Equaliser preset and band gains, with the response graph. The graph polls
     the four band gains every 66 ms, so gains set by the presets show too. */
 class EQModuleComponent : public juce::Component,
-                          private juce::Timer
+                          public juce::Timer
 {
 public:
     explicit EQModuleComponent (juce::AudioProcessorValueTreeState& state);

@@ -6,14 +6,14 @@ using namespace ModulePanel;
 
 namespace
 {
-    // The boxes of a row leave two or three pixels free at its right end.
-    void layOutBoxPair (juce::Rectangle<int> row, int width, juce::Component& left, juce::Component& right)
-    {
-        const auto leftWidth = juce::jmin (width, width / 2 - 2);
-        const auto rightWidth = juce::jmin (width - leftWidth, width / 2);
-        left.setBounds (row.getX(), row.getY(), leftWidth, row.getHeight());
-        right.setBounds (row.getX() + leftWidth, row.getY(), rightWidth, row.getHeight());
-    }
+// The boxes of a row leave two or three pixels free at its right end.
+void layOutBoxPair (juce::Rectangle<int> row, int width, juce::Component& left, juce::Component& right)
+{
+    const auto leftWidth = juce::jmin (width, width / 2 - 2);
+    const auto rightWidth = juce::jmin (width - leftWidth, width / 2);
+    left.setBounds (row.getX(), row.getY(), leftWidth, row.getHeight());
+    right.setBounds (row.getX() + leftWidth, row.getY(), rightWidth, row.getHeight());
+}
 } // namespace
 
 HarmonyModuleComponent::HarmonyModuleComponent (juce::AudioProcessorValueTreeState& state)

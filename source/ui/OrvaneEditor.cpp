@@ -6,73 +6,71 @@
 #include "engine/OrvaneProcessor.h"
 #include "engine/ParameterIds.h"
 
-#include <OrvaneBinaryData.h>
-
 #include <cmath>
 
 namespace
 {
-    constexpr int topBarHeight = 76;
-    constexpr int gapBelowTopBar = 4;
-    constexpr int footerHeight = 38;
-    constexpr int panelGap = 5;
-    constexpr int meterFeedIntervalMs = 33;
-    constexpr int tourDelayMs = 700;
-    constexpr float maximumLevel = 16.0f;
+constexpr int topBarHeight = 76;
+constexpr int gapBelowTopBar = 4;
+constexpr int footerHeight = 38;
+constexpr int panelGap = 5;
+constexpr int meterFeedIntervalMs = 33;
+constexpr int tourDelayMs = 700;
+constexpr float maximumLevel = 16.0f;
 
-    juce::String makeFooterText()
+juce::String makeFooterText()
+{
+    return juce::String (juce::CharPointer_UTF8 ("TOLVIK LABS  \xc2\xa9  ")) + juce::String (OrvaneEditor::copyrightYear);
+}
+
+/** Labels coloured with any accent of either theme keep the accent role; all others are plain text. */
+bool isAccentColour (juce::Colour colour)
+{
+    for (const auto& palette : { makeDarkPalette(), makeLightPalette() })
+        if (colour == palette.accent || colour == palette.accentBlue || colour == palette.accentCyan)
+            return true;
+
+    return false;
+}
+
+void recolourTree (juce::Component& component, const ThemePalette& palette)
+{
+    if (auto* label = dynamic_cast<juce::Label*> (&component))
     {
-        return juce::String (juce::CharPointer_UTF8 ("TOLVIK LABS  \xc2\xa9  ")) + juce::String (OrvaneEditor::copyrightYear);
+        const auto current = label->findColour (juce::Label::textColourId);
+        label->setColour (juce::Label::textColourId, isAccentColour (current) ? palette.accent : palette.text);
+    }
+    else if (auto* button = dynamic_cast<juce::TextButton*> (&component))
+    {
+        button->setColour (juce::TextButton::textColourOnId, palette.text);
+        button->setColour (juce::TextButton::textColourOffId, palette.text);
+    }
+    else if (auto* box = dynamic_cast<juce::ComboBox*> (&component))
+    {
+        box->setColour (juce::ComboBox::textColourId, palette.text);
+        box->setColour (juce::ComboBox::backgroundColourId, palette.control);
+        box->setColour (juce::ComboBox::outlineColourId, palette.outline);
+        box->setColour (juce::ComboBox::arrowColourId, palette.textDim);
     }
 
-    /** Labels coloured with any accent of either theme keep the accent role; all others are plain text. */
-    bool isAccentColour (juce::Colour colour)
-    {
-        for (const auto& palette : { makeDarkPalette(), makeLightPalette() })
-            if (colour == palette.accent || colour == palette.accentBlue || colour == palette.accentCyan)
-                return true;
-
-        return false;
-    }
-
-    void recolourTree (juce::Component& component, const ThemePalette& palette)
-    {
-        if (auto* label = dynamic_cast<juce::Label*> (&component))
-        {
-            const auto current = label->findColour (juce::Label::textColourId);
-            label->setColour (juce::Label::textColourId, isAccentColour (current) ? palette.accent : palette.text);
-        }
-        else if (auto* button = dynamic_cast<juce::TextButton*> (&component))
-        {
-            button->setColour (juce::TextButton::textColourOnId, palette.text);
-            button->setColour (juce::TextButton::textColourOffId, palette.text);
-        }
-        else if (auto* box = dynamic_cast<juce::ComboBox*> (&component))
-        {
-            box->setColour (juce::ComboBox::textColourId, palette.text);
-            box->setColour (juce::ComboBox::backgroundColourId, palette.control);
-            box->setColour (juce::ComboBox::outlineColourId, palette.outline);
-            box->setColour (juce::ComboBox::arrowColourId, palette.textDim);
-        }
-
-        for (auto* child : component.getChildren())
-            recolourTree (*child, palette);
-    }
+    for (auto* child : component.getChildren())
+        recolourTree (*child, palette);
+}
 } // namespace
 
-OrvaneEditor::OrvaneEditor (OrvaneProcessor& processor)
-    : juce::AudioProcessorEditor (processor),
-      processorRef (processor),
-      filterPanel (processor.apvts),
-      harmonyPanel (processor.apvts),
-      mixPanel (processor.apvts),
-      eqPanel (processor.apvts),
-      outputPanel (processor.apvts),
-      delayPanel (processor.apvts),
-      dualVoicePanel (processor.apvts),
-      motionPanel (processor.apvts),
-      dynamicsPanel (processor.apvts),
-      masterPanel (processor.apvts)
+OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse)
+    , processorRef (processorToUse)
+    , filterPanel (processorToUse.apvts)
+    , harmonyPanel (processorToUse.apvts)
+    , mixPanel (processorToUse.apvts)
+    , eqPanel (processorToUse.apvts)
+    , outputPanel (processorToUse.apvts)
+    , delayPanel (processorToUse.apvts)
+    , dualVoicePanel (processorToUse.apvts)
+    , motionPanel (processorToUse.apvts)
+    , dynamicsPanel (processorToUse.apvts)
+    , masterPanel (processorToUse.apvts)
 {
     setLookAndFeel (&customLookAndFeel);
 
@@ -87,17 +85,13 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processor)
             safeThis->applyTheme();
     };
 
-    for (auto* child : std::initializer_list<juce::Component*> { &filterPanel, &harmonyPanel, &mixPanel, &eqPanel, &outputPanel,
-                                                                 &delayPanel, &dualVoicePanel, &motionPanel, &dynamicsPanel, &masterPanel })
+    for (auto* child : std::initializer_list<juce::Component*> { &filterPanel, &harmonyPanel, &mixPanel, &eqPanel, &outputPanel, &delayPanel, &dualVoicePanel, &motionPanel, &dynamicsPanel, &masterPanel })
         addAndMakeVisible (child);
 
     spaceLabel.setText ("SPACE", juce::dontSendNotification);
     spaceLabel.setFont (juce::Font (10.0f, juce::Font::bold));
     spaceLabel.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (spaceLabel);
-
-    makerLogo = juce::ImageCache::getFromMemory (BinaryData::tolvik_logo_png, BinaryData::tolvik_logo_pngSize);
-    makerLogoDark = juce::ImageCache::getFromMemory (BinaryData::tolvik_logo_dark_png, BinaryData::tolvik_logo_dark_pngSize);
 
     footerLabel.setText (makeFooterText(), juce::dontSendNotification);
     footerLabel.setFont (juce::Font (13.0f, juce::Font::bold));
@@ -112,8 +106,7 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processor)
     juce::Timer::callAfterDelay (tourDelayMs, [safeThis = juce::Component::SafePointer<OrvaneEditor> (this)]
                                  {
                                      if (safeThis != nullptr)
-                                         safeThis->showTourIfFirstRun();
-                                 });
+                                         safeThis->showTourIfFirstRun(); });
     startTimer (meterFeedIntervalMs);
 }
 
@@ -203,8 +196,7 @@ void OrvaneEditor::paint (juce::Graphics& g)
     const auto height = getHeight();
     const auto centreX = static_cast<float> (width) * 0.5f;
 
-    g.setGradientFill (juce::ColourGradient (palette.background.brighter (0.05f), centreX, 0.0f,
-                                             palette.background, centreX, static_cast<float> (height), false));
+    g.setGradientFill (juce::ColourGradient (palette.background.brighter (0.05f), centreX, 0.0f, palette.background, centreX, static_cast<float> (height), false));
     g.fillAll();
 
     g.setColour (palette.outline.withAlpha (static_cast<juce::uint8> (15)));
@@ -233,7 +225,9 @@ void OrvaneEditor::paint (juce::Graphics& g)
         const auto logoHeight = 32.0f;
         const auto logoWidth = logoHeight * static_cast<float> (logo.getWidth()) / static_cast<float> (logo.getHeight());
         const juce::Rectangle<float> logoArea (static_cast<float> (footerLabel.getX()) - logoWidth - 8.0f,
-                                               static_cast<float> (height - 35), logoWidth, logoHeight);
+                                               static_cast<float> (height - 35),
+                                               logoWidth,
+                                               logoHeight);
 
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.drawImage (logo, logoArea, juce::RectanglePlacement::centred);

@@ -26,7 +26,7 @@ class OrvaneEditor : public juce::AudioProcessorEditor,
                      public juce::Timer
 {
 public:
-    explicit OrvaneEditor (OrvaneProcessor& processor);
+    explicit OrvaneEditor (OrvaneProcessor& processorToUse);
     ~OrvaneEditor() override;
 
     void paint (juce::Graphics& g) override;

@@ -22,7 +22,8 @@ OutputModuleComponent::OutputModuleComponent (juce::AudioProcessorValueTreeState
     gainAttachment = attachSlider (parameters, ParamID::id (ParamID::outputGain), gainKnob.slider);
     limiterAttachment = std::make_unique<ButtonAttachment> (parameters, ParamID::id (ParamID::outputLimiter), limiterSwitch);
 
-    gainKnob.slider.onValueChange = [this] { updateGainReadout(); };
+    gainKnob.slider.onValueChange = [this]
+    { updateGainReadout(); };
     updateGainReadout();
 }
 

@@ -31,27 +31,38 @@ T* findComponent (juce::Component& root, const std::function<bool (T&)>& matches
 template <typename T>
 T* findComponent (juce::Component& root, bool recursive = true)
 {
-    return findComponent<T> (root, [] (T&) { return true; }, recursive);
+    return findComponent<T> (
+        root,
+        [] (T&)
+        { return true; },
+        recursive);
 }
 
 inline VellKnob* findKnob (juce::Component& root, const juce::String& caption)
 {
-    return findComponent<VellKnob> (root, [&] (VellKnob& knob) { return knob.caption.getText() == caption; });
+    return findComponent<VellKnob> (root, [&] (VellKnob& knob)
+                                    { return knob.caption.getText() == caption; });
 }
 
 inline VellSwitch* findSwitch (juce::Component& root, const juce::String& text)
 {
-    return findComponent<VellSwitch> (root, [&] (VellSwitch& button) { return button.getButtonText() == text; });
+    return findComponent<VellSwitch> (root, [&] (VellSwitch& button)
+                                      { return button.getButtonText() == text; });
 }
 
 inline VellComboBox* findBox (juce::Component& root, const juce::String& name)
 {
-    return findComponent<VellComboBox> (root, [&] (VellComboBox& box) { return box.getName() == name; });
+    return findComponent<VellComboBox> (root, [&] (VellComboBox& box)
+                                        { return box.getName() == name; });
 }
 
 /** A label that is a direct child of root (knob captions and combo box texts are not). */
 inline juce::Label* findOwnLabel (juce::Component& root, const juce::String& text)
 {
-    return findComponent<juce::Label> (root, [&] (juce::Label& label) { return label.getText() == text; }, false);
+    return findComponent<juce::Label> (
+        root,
+        [&] (juce::Label& label)
+        { return label.getText() == text; },
+        false);
 }
 } // namespace orvane::test

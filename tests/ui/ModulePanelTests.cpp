@@ -26,16 +26,26 @@ using namespace orvane::test;
 
 std::unique_ptr<juce::Component> makePanel (const std::string& kind, juce::AudioProcessorValueTreeState& state)
 {
-    if (kind == "Motion") return std::make_unique<MotionModuleComponent> (state);
-    if (kind == "Filter") return std::make_unique<FilterModuleComponent> (state);
-    if (kind == "Harmony") return std::make_unique<HarmonyModuleComponent> (state);
-    if (kind == "Mix") return std::make_unique<MixModuleComponent> (state);
-    if (kind == "Dynamics") return std::make_unique<DynamicsModuleComponent> (state);
-    if (kind == "EQ") return std::make_unique<EQModuleComponent> (state);
-    if (kind == "DualVoice") return std::make_unique<DualVoiceModuleComponent> (state);
-    if (kind == "Delay") return std::make_unique<DelayModuleComponent> (state);
-    if (kind == "Output") return std::make_unique<OutputModuleComponent> (state);
-    if (kind == "Master") return std::make_unique<MasterModuleComponent> (state);
+    if (kind == "Motion")
+        return std::make_unique<MotionModuleComponent> (state);
+    if (kind == "Filter")
+        return std::make_unique<FilterModuleComponent> (state);
+    if (kind == "Harmony")
+        return std::make_unique<HarmonyModuleComponent> (state);
+    if (kind == "Mix")
+        return std::make_unique<MixModuleComponent> (state);
+    if (kind == "Dynamics")
+        return std::make_unique<DynamicsModuleComponent> (state);
+    if (kind == "EQ")
+        return std::make_unique<EQModuleComponent> (state);
+    if (kind == "DualVoice")
+        return std::make_unique<DualVoiceModuleComponent> (state);
+    if (kind == "Delay")
+        return std::make_unique<DelayModuleComponent> (state);
+    if (kind == "Output")
+        return std::make_unique<OutputModuleComponent> (state);
+    if (kind == "Master")
+        return std::make_unique<MasterModuleComponent> (state);
     return nullptr;
 }
 
@@ -47,18 +57,27 @@ juce::Component* findChild (juce::Component& panel, const std::string& key)
     const auto kind = key.substr (0, colon);
     const juce::String text = colon == std::string::npos ? juce::String() : juce::String (key.substr (colon + 1));
 
-    if (kind == "knob") return findKnob (panel, text);
-    if (kind == "switch") return findSwitch (panel, text);
-    if (kind == "box") return findBox (panel, text);
-    if (kind == "label") return findOwnLabel (panel, text);
-    if (kind == "scope") return findComponent<WaveScopeComponent> (panel);
-    if (kind == "graph") return findComponent<EQGraphComponent> (panel);
+    if (kind == "knob")
+        return findKnob (panel, text);
+    if (kind == "switch")
+        return findSwitch (panel, text);
+    if (kind == "box")
+        return findBox (panel, text);
+    if (kind == "label")
+        return findOwnLabel (panel, text);
+    if (kind == "scope")
+        return findComponent<WaveScopeComponent> (panel);
+    if (kind == "graph")
+        return findComponent<EQGraphComponent> (panel);
 
     if (auto* output = dynamic_cast<OutputModuleComponent*> (&panel))
     {
-        if (key == "meter:IN") return &output->inputMeter;
-        if (key == "meter:OUT") return &output->outputMeter;
-        if (key == "readout") return &output->gainReadout;
+        if (key == "meter:IN")
+            return &output->inputMeter;
+        if (key == "meter:OUT")
+            return &output->outputMeter;
+        if (key == "readout")
+            return &output->gainReadout;
     }
 
     return nullptr;
@@ -126,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P (
         PanelLayoutCase { "Master", 274, 297, { { "box:Style", { 5, 22, 264, 17 } }, { "knob:SATURATE", { 5, 45, 132, 65 } }, { "knob:WIDTH", { 137, 45, 132, 65 } } } },
         PanelLayoutCase { "Dynamics", 274, 297, { { "switch:ON", { 223, 5, 46, 14 } }, { "knob:THRESHOLD", { 5, 23, 132, 62 } }, { "knob:RATIO", { 137, 23, 132, 62 } }, { "knob:ATTACK", { 5, 89, 132, 48 } }, { "knob:RELEASE", { 137, 89, 132, 48 } } } },
         PanelLayoutCase { "DualVoice", 274, 297, { { "label:DUAL VOICE", { 5, 5, 218, 14 } }, { "knob:DETUNE", { 5, 23, 132, 62 } }, { "knob:WIDTH", { 137, 23, 132, 62 } }, { "knob:DRIFT", { 5, 89, 132, 48 } }, { "knob:DELAY", { 137, 89, 132, 48 } } } }),
-    [] (const auto& info) { return info.param.panel + std::to_string (info.param.width) + "x" + std::to_string (info.param.height); });
+    [] (const auto& testInfo)
+    { return testInfo.param.panel + std::to_string (testInfo.param.width) + "x" + std::to_string (testInfo.param.height); });
 
 class EveryPanelTest : public ModulePanelTest,
                        public ::testing::WithParamInterface<std::string>
@@ -164,8 +184,7 @@ TEST_P (EveryPanelTest, PaintsTheCardInTheCurrentTheme)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (AllTen, EveryPanelTest,
-                          ::testing::Values ("Motion", "Filter", "Harmony", "Mix", "Dynamics", "EQ", "DualVoice", "Delay", "Output", "Master"));
+INSTANTIATE_TEST_SUITE_P (AllTen, EveryPanelTest, ::testing::Values ("Motion", "Filter", "Harmony", "Mix", "Dynamics", "EQ", "DualVoice", "Delay", "Output", "Master"));
 
 TEST_F (ModulePanelTest, EveryControlIsBoundToItsParameter)
 {
@@ -176,34 +195,59 @@ TEST_F (ModulePanelTest, EveryControlIsBoundToItsParameter)
     };
 
     const std::vector<Binding> bindings {
-        { "Motion", "switch:ON", ParamID::motionEnabled }, { "Motion", "box:Type", ParamID::motionType },
-        { "Motion", "knob:RATE", ParamID::motionRate }, { "Motion", "knob:DEPTH", ParamID::motionDepth },
-        { "Filter", "box:Filter Type", ParamID::filterType }, { "Filter", "knob:CUTOFF", ParamID::filterCutoff },
-        { "Filter", "knob:RESONANCE", ParamID::filterResonance }, { "Filter", "knob:DRIVE", ParamID::filterDrive },
-        { "Filter", "knob:ENV", ParamID::filterEnvAmount }, { "Filter", "switch:SERIES", ParamID::filterSeries },
+        { "Motion", "switch:ON", ParamID::motionEnabled },
+        { "Motion", "box:Type", ParamID::motionType },
+        { "Motion", "knob:RATE", ParamID::motionRate },
+        { "Motion", "knob:DEPTH", ParamID::motionDepth },
+        { "Filter", "box:Filter Type", ParamID::filterType },
+        { "Filter", "knob:CUTOFF", ParamID::filterCutoff },
+        { "Filter", "knob:RESONANCE", ParamID::filterResonance },
+        { "Filter", "knob:DRIVE", ParamID::filterDrive },
+        { "Filter", "knob:ENV", ParamID::filterEnvAmount },
+        { "Filter", "switch:SERIES", ParamID::filterSeries },
         { "Filter", "switch:ON", ParamID::filterEnabled },
-        { "Harmony", "switch:ON", ParamID::harmonyEnabled }, { "Harmony", "box:Key", ParamID::harmonyKey },
-        { "Harmony", "box:Scale", ParamID::harmonyScale }, { "Harmony", "box:Voice A", ParamID::harmonyVoiceAInterval },
-        { "Harmony", "box:Voice B", ParamID::harmonyVoiceBInterval }, { "Harmony", "knob:VOL A", ParamID::harmonyVoiceALevel },
-        { "Harmony", "knob:VOL B", ParamID::harmonyVoiceBLevel }, { "Harmony", "knob:SPREAD", ParamID::harmonySpread },
+        { "Harmony", "switch:ON", ParamID::harmonyEnabled },
+        { "Harmony", "box:Key", ParamID::harmonyKey },
+        { "Harmony", "box:Scale", ParamID::harmonyScale },
+        { "Harmony", "box:Voice A", ParamID::harmonyVoiceAInterval },
+        { "Harmony", "box:Voice B", ParamID::harmonyVoiceBInterval },
+        { "Harmony", "knob:VOL A", ParamID::harmonyVoiceALevel },
+        { "Harmony", "knob:VOL B", ParamID::harmonyVoiceBLevel },
+        { "Harmony", "knob:SPREAD", ParamID::harmonySpread },
         { "Harmony", "knob:HUMAN", ParamID::harmonyHumanize },
-        { "Mix", "knob:WET", ParamID::mixWet }, { "Mix", "knob:DRY", ParamID::mixDry }, { "Mix", "knob:HARM", ParamID::mixHarmony },
-        { "Mix", "knob:SPACE", ParamID::mixSpace }, { "Mix", "switch:KILL DRY", ParamID::mixKillDry },
-        { "Dynamics", "switch:ON", ParamID::dynamicsEnabled }, { "Dynamics", "knob:THRESHOLD", ParamID::dynamicsCompThreshold },
-        { "Dynamics", "knob:RATIO", ParamID::dynamicsRatio }, { "Dynamics", "knob:ATTACK", ParamID::dynamicsAttack },
+        { "Mix", "knob:WET", ParamID::mixWet },
+        { "Mix", "knob:DRY", ParamID::mixDry },
+        { "Mix", "knob:HARM", ParamID::mixHarmony },
+        { "Mix", "knob:SPACE", ParamID::mixSpace },
+        { "Mix", "switch:KILL DRY", ParamID::mixKillDry },
+        { "Dynamics", "switch:ON", ParamID::dynamicsEnabled },
+        { "Dynamics", "knob:THRESHOLD", ParamID::dynamicsCompThreshold },
+        { "Dynamics", "knob:RATIO", ParamID::dynamicsRatio },
+        { "Dynamics", "knob:ATTACK", ParamID::dynamicsAttack },
         { "Dynamics", "knob:RELEASE", ParamID::dynamicsRelease },
-        { "EQ", "switch:ON", ParamID::eqEnabled }, { "EQ", "box:EQ Preset", ParamID::eqPreset }, { "EQ", "knob:LOW", ParamID::eqLowGain },
-        { "EQ", "knob:MID", ParamID::eqMidGain }, { "EQ", "knob:HIGH", ParamID::eqHighGain },
-        { "DualVoice", "switch:ON", ParamID::dualEnabled }, { "DualVoice", "knob:DETUNE", ParamID::dualDetune },
-        { "DualVoice", "knob:WIDTH", ParamID::dualWidth }, { "DualVoice", "knob:DRIFT", ParamID::dualDrift },
+        { "EQ", "switch:ON", ParamID::eqEnabled },
+        { "EQ", "box:EQ Preset", ParamID::eqPreset },
+        { "EQ", "knob:LOW", ParamID::eqLowGain },
+        { "EQ", "knob:MID", ParamID::eqMidGain },
+        { "EQ", "knob:HIGH", ParamID::eqHighGain },
+        { "DualVoice", "switch:ON", ParamID::dualEnabled },
+        { "DualVoice", "knob:DETUNE", ParamID::dualDetune },
+        { "DualVoice", "knob:WIDTH", ParamID::dualWidth },
+        { "DualVoice", "knob:DRIFT", ParamID::dualDrift },
         { "DualVoice", "knob:DELAY", ParamID::dualDelayMs },
-        { "Delay", "switch:ON", ParamID::delayEnabled }, { "Delay", "knob:TIME", ParamID::delayTime },
-        { "Delay", "knob:FEEDBACK", ParamID::delayFeedback }, { "Delay", "box:Mode", ParamID::delayMode },
-        { "Delay", "knob:TONE", ParamID::delayTone }, { "Delay", "knob:DUCK", ParamID::delayDucking },
+        { "Delay", "switch:ON", ParamID::delayEnabled },
+        { "Delay", "knob:TIME", ParamID::delayTime },
+        { "Delay", "knob:FEEDBACK", ParamID::delayFeedback },
+        { "Delay", "box:Mode", ParamID::delayMode },
+        { "Delay", "knob:TONE", ParamID::delayTone },
+        { "Delay", "knob:DUCK", ParamID::delayDucking },
         { "Delay", "switch:PING PONG", ParamID::delayPingPong },
-        { "Output", "knob:GAIN", ParamID::outputGain }, { "Output", "switch:LIMITER", ParamID::outputLimiter },
-        { "Master", "switch:ON", ParamID::masterEnabled }, { "Master", "box:Style", ParamID::masterStyle },
-        { "Master", "knob:SATURATE", ParamID::masterSaturate }, { "Master", "knob:WIDTH", ParamID::masterWidth },
+        { "Output", "knob:GAIN", ParamID::outputGain },
+        { "Output", "switch:LIMITER", ParamID::outputLimiter },
+        { "Master", "switch:ON", ParamID::masterEnabled },
+        { "Master", "box:Style", ParamID::masterStyle },
+        { "Master", "knob:SATURATE", ParamID::masterSaturate },
+        { "Master", "knob:WIDTH", ParamID::masterWidth },
     };
 
     for (const auto& binding : bindings)
@@ -281,15 +325,28 @@ TEST_F (ModulePanelTest, OnlyTheEnableSwitchesCarryTooltips)
         const auto expected = kind == "Filter" ? "Enable / disable the Filter module" : "Enable / disable this module";
 
         if (kind == "Mix" || kind == "Output")
+        {
             EXPECT_EQ (enable, nullptr) << kind;
-        else if (enable != nullptr)
-            EXPECT_EQ (enable->getTooltip(), juce::String (expected)) << kind;
+        }
         else
-            ADD_FAILURE() << kind << " has no ON switch";
+        {
+            ASSERT_NE (enable, nullptr) << kind;
+            EXPECT_EQ (enable->getTooltip(), juce::String (expected)) << kind;
+        }
 
-        for (auto* tipped : { findComponent<VellKnob> (*panel), static_cast<juce::Component*> (findComponent<VellComboBox> (*panel)) })
-            if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (tipped))
-                EXPECT_TRUE (client->getTooltip().isEmpty()) << kind;
+        for (auto* child : panel->getChildren())
+        {
+            if (child == enable)
+                continue;
+
+            for (auto* component : { child, child->getNumChildComponents() > 0 ? child->getChildComponent (0) : child })
+            {
+                if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (component))
+                {
+                    EXPECT_TRUE (client->getTooltip().isEmpty()) << kind;
+                }
+            }
+        }
     }
 }
 
@@ -326,8 +383,16 @@ TEST_F (ModulePanelTest, OutputThemeRefreshRecoloursHeaderAndReadout)
 TEST_F (ModulePanelTest, HeadersAreBoldAccentCaptions)
 {
     for (const auto& [kind, title] : std::vector<std::pair<std::string, juce::String>> {
-             { "Motion", "VELL MOTION" }, { "Filter", "FILTER" }, { "Harmony", "HARMONY" }, { "Mix", "MIX" }, { "Dynamics", "DYNAMICS" },
-             { "EQ", "EQUALIZER" }, { "DualVoice", "DUAL VOICE" }, { "Delay", "DELAY" }, { "Output", "LEVELS" }, { "Master", "MASTER" } })
+             { "Motion", "VELL MOTION" },
+             { "Filter", "FILTER" },
+             { "Harmony", "HARMONY" },
+             { "Mix", "MIX" },
+             { "Dynamics", "DYNAMICS" },
+             { "EQ", "EQUALIZER" },
+             { "DualVoice", "DUAL VOICE" },
+             { "Delay", "DELAY" },
+             { "Output", "LEVELS" },
+             { "Master", "MASTER" } })
     {
         auto panel = makePanel (kind, processor.apvts);
         auto* header = findOwnLabel (*panel, title);
@@ -336,5 +401,26 @@ TEST_F (ModulePanelTest, HeadersAreBoldAccentCaptions)
         EXPECT_FLOAT_EQ (header->getFont().getHeight(), 10.0f);
         EXPECT_EQ (header->findColour (juce::Label::textColourId), currentTheme().palette.accent);
     }
+}
+TEST_F (ModulePanelTest, EqGraphFollowsAllFourBandGainsOnEachTick)
+{
+    EQModuleComponent panel (processor.apvts);
+    auto* graph = findComponent<EQGraphComponent> (panel);
+    ASSERT_NE (graph, nullptr);
+    EXPECT_FLOAT_EQ (graph->getPresenceGain(), 0.0f);
+
+    setParameter (ParamID::eqLowGain, 4.0f);
+    setParameter (ParamID::eqMidGain, -3.0f);
+    setParameter (ParamID::eqHighGain, 2.5f);
+    setParameter (ParamID::eqPresenceGain, 6.0f);
+    EXPECT_FLOAT_EQ (graph->getPresenceGain(), 0.0f) << "the graph polls; it does not listen";
+
+    static_cast<juce::Timer&> (panel).timerCallback();
+    EXPECT_FLOAT_EQ (graph->getLowGain(), 4.0f);
+    EXPECT_FLOAT_EQ (graph->getMidGain(), -3.0f);
+    EXPECT_FLOAT_EQ (graph->getHighGain(), 2.5f);
+    EXPECT_FLOAT_EQ (graph->getPresenceGain(), 6.0f);
+    EXPECT_TRUE (panel.isTimerRunning());
+    EXPECT_EQ (panel.getTimerInterval(), 66);
 }
 } // namespace
