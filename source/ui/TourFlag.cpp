@@ -4,18 +4,18 @@
 
 namespace
 {
-    const char* const appFolderName = "Orvane";
-    const char* const flagFileName = "tour_seen.flag";
+const char* const appFolderName = "Orvane";
+const char* const flagFileName = "tour_seen.flag";
 } // namespace
 
 juce::File getApplicationDataFolder()
 {
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     // The framework builds this folder on $HOME: an empty HOME would give
     // "/.config" and a relative one a folder under the working directory.
     if (const auto* home = std::getenv ("HOME"); home != nullptr && ! juce::File::isAbsolutePath (home))
         return {};
-   #endif
+#endif
 
     const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 

@@ -4,20 +4,20 @@
 
 namespace
 {
-    const juce::Colour dimColour { 0x9e000000 };
-    const juce::Colour frameColour { 0xffd82cff };
-    const juce::Colour cardColour { 0xff101521 };
-    const juce::Colour bodyColour { 0xffe5e8f0 };
-    const juce::Colour counterColour { 0xff9ba3b7 };
-    const juce::Colour buttonColour { 0xff1a1f2e };
-    const juce::Colour buttonOnColour { 0xff2a3144 };
+const juce::Colour dimColour { 0x9e000000 };
+const juce::Colour frameColour { 0xffd82cff };
+const juce::Colour cardColour { 0xff101521 };
+const juce::Colour bodyColour { 0xffe5e8f0 };
+const juce::Colour counterColour { 0xff9ba3b7 };
+const juce::Colour buttonColour { 0xff1a1f2e };
+const juce::Colour buttonOnColour { 0xff2a3144 };
 
-    constexpr float cornerRadius = 10.0f;
-    constexpr int cardGap = 16;
-    constexpr int edgeMargin = 20;
+constexpr float cornerRadius = 10.0f;
+constexpr int cardGap = 16;
+constexpr int edgeMargin = 20;
 
-    // Glow rings from the outermost (k = 6, strongest) inwards.
-    constexpr juce::uint8 glowAlphas[] = { 76, 64, 51, 38, 26, 13 };
+// Glow rings from the outermost (k = 6, strongest) inwards.
+constexpr juce::uint8 glowAlphas[] = { 76, 64, 51, 38, 26, 13 };
 } // namespace
 
 void TourOverlay::CardButtonLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool down)
@@ -51,9 +51,12 @@ TourOverlay::TourOverlay()
         addAndMakeVisible (*button);
     }
 
-    backButton.onClick = [this] { goBack(); };
-    nextButton.onClick = [this] { goNext(); };
-    skipButton.onClick = [this] { finish(); };
+    backButton.onClick = [this]
+    { goBack(); };
+    nextButton.onClick = [this]
+    { goNext(); };
+    skipButton.onClick = [this]
+    { finish(); };
 
     setInterceptsMouseClicks (true, true);
     setAlwaysOnTop (true);

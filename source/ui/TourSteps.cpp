@@ -2,17 +2,17 @@
 
 namespace
 {
-    // The smallest rectangle holding both; an empty one gives way to the other.
-    juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
-    {
-        if (a.isEmpty())
-            return b;
+// The smallest rectangle holding both; an empty one gives way to the other.
+juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    if (a.isEmpty())
+        return b;
 
-        if (b.isEmpty())
-            return a;
+    if (b.isEmpty())
+        return a;
 
-        return a.getUnion (b);
-    }
+    return a.getUnion (b);
+}
 } // namespace
 
 std::vector<TourStep> makeTourSteps (const TourLayout& layout)

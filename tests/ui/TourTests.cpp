@@ -1,4 +1,5 @@
 #include "support/ScopedTemporaryHome.h"
+#include "support/ScreenshotHelpers.h"
 #include "ui/TourFlag.h"
 #include "ui/TourOverlay.h"
 #include "ui/TourSteps.h"
@@ -51,17 +52,17 @@ TEST_F (TourOverlayTest, CardsOfTheDefaultLayoutSitCentredBelowOrAboveTheirFrame
     ASSERT_EQ (overlay.getSteps().size(), 11u);
 
     const std::vector<juce::Rectangle<int>> expectedCards {
-        { 520, 380, 360, 160 }, // welcome: centred
-        { 520, 92, 360, 160 }, // top bar: below it
-        { 20, 593, 360, 160 }, // filter: centred under it, pushed in to the left margin
-        { 62, 593, 360, 160 }, // harmony
-        { 450, 593, 360, 160 }, // sphere field
-        { 815, 593, 360, 160 }, // mix
-        { 962, 593, 360, 160 }, // EQ
+        { 520, 380, 360, 160 },  // welcome: centred
+        { 520, 92, 360, 160 },   // top bar: below it
+        { 20, 593, 360, 160 },   // filter: centred under it, pushed in to the left margin
+        { 62, 593, 360, 160 },   // harmony
+        { 450, 593, 360, 160 },  // sphere field
+        { 815, 593, 360, 160 },  // mix
+        { 962, 593, 360, 160 },  // EQ
         { 1020, 593, 360, 160 }, // levels: pushed in to the right margin
-        { 520, 405, 360, 160 }, // bottom row: no room below, so above it
-        { 20, 405, 360, 160 }, // delay: above, at the left margin
-        { 520, 380, 360, 160 }, // all set: centred
+        { 520, 405, 360, 160 },  // bottom row: no room below, so above it
+        { 20, 405, 360, 160 },   // delay: above, at the left margin
+        { 520, 380, 360, 160 },  // all set: centred
     };
 
     for (size_t i = 0; i < expectedCards.size(); ++i)
@@ -131,8 +132,7 @@ TEST_F (TourOverlayTest, PressesOutsideTheCardAdvanceButNeverEndTheTour)
     const auto pressAt = [this] (juce::Point<float> position)
     {
         auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const juce::MouseEvent press (source, position, {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay,
-                                      juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false);
+        const juce::MouseEvent press (source, position, {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &overlay, &overlay, juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false);
         overlay.mouseDown (press);
     };
 
@@ -195,6 +195,42 @@ TEST_F (TourOverlayTest, DoneAndSkipWriteTheFlagFile)
         EXPECT_EQ (content.getSize(), 4u) << "no line end, no byte-order mark";
         EXPECT_FALSE (shouldShowTour());
     }
+}
+
+TEST_F (TourOverlayTest, DrawsTheDimmedEditorTheFrameAndTheCard)
+{
+    // A stand-in editor in a flat colour, with the overlay on top of it.
+    struct Backdrop : public juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff808890)); }
+    } editor;
+
+    editor.setSize (1400, 920);
+    editor.addChildComponent (overlay);
+    startTour (makeTourSteps (defaultEditorLayout()));
+    overlay.goNext();
+
+    const auto image = orvane::test::renderAndKeep (editor, "tour-step-2");
+
+    const auto dimmed = image.getPixelAt (700, 700);
+    EXPECT_LT (dimmed.getBrightness(), juce::Colour (0xff808890).getBrightness() * 0.5f) << "the editor is dimmed";
+
+    const auto frame = image.getPixelAt (700, 84); // bottom edge of the frame, 8 px below the top bar
+    EXPECT_GT (frame.getRed(), 150);
+    EXPECT_GT (frame.getBlue(), 150);
+    EXPECT_LT (frame.getGreen(), 100);
+
+    const auto card = overlay.getCardBounds();
+    EXPECT_EQ (image.getPixelAt (card.getRight() - 20, card.getY() + 100), juce::Colour (0xff101521)) << "card body";
+
+    int titlePixels = 0;
+
+    for (int y = card.getY() + 14; y < card.getY() + 36; ++y)
+        for (int x = card.getX() + 14; x < card.getX() + 200; ++x)
+            if (image.getPixelAt (x, y).getRed() > 120)
+                ++titlePixels;
+
+    EXPECT_GT (titlePixels, 40) << "the title is written";
 }
 
 TEST (TourFlag, AFolderNamedLikeTheFlagCountsAsUnseen)
