@@ -49,39 +49,31 @@ void VellspacePainter::paint (juce::Graphics& g) const
     if (area.isEmpty())
         return;
 
-    {
-        const juce::Graphics::ScopedSaveState state (g);
-        clipToField (g);
-        drawBackground (g);
-        drawFloorGrid (g);
-        drawParticles (g);
-        drawDelayRings (g);
-    }
-
-    for (const auto& sphere : spheres)
-        if (sphere.fade > minimumVisibleFade)
-            drawSphereInOwnLayer (g, sphere);
-
     const juce::Graphics::ScopedSaveState state (g);
     clipToField (g);
+
+    drawBackground (g);
+    drawFloorGrid (g);
+    drawParticles (g);
+    drawDelayRings (g);
+
+    for (const auto& sphere : spheres)
+    {
+        if (sphere.fade >= 1.0f)
+            drawSphere (g, sphere); // a layer at full opacity would change nothing
+        else if (sphere.fade > minimumVisibleFade)
+            drawSphereInOwnLayer (g, sphere);
+    }
+
     drawBorder (g);
     drawReadouts (g);
 }
 
 void VellspacePainter::drawSphereInOwnLayer (juce::Graphics& g, const SpherePoint& sphere) const
 {
-    // Narrowing the clip to the sphere before the field's rounded clip keeps both
-    // the clip's edge table and the transparency layer as small as the sphere.
+    // The layer is as large as the clip: narrowed to the sphere, it stays a few kilobytes.
     const juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (sphereBounds (sphere));
-    clipToField (g);
-
-    if (sphere.fade >= 1.0f)
-    {
-        drawSphere (g, sphere);
-        return;
-    }
-
     g.beginTransparencyLayer (sphere.fade);
     drawSphere (g, sphere);
     g.endTransparencyLayer();

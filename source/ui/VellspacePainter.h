@@ -32,8 +32,8 @@ public:
                       int width,
                       int height);
 
-    /** The whole frame. Each sphere's transparency layer covers only the
-        pixels that sphere touches, and a fully visible sphere needs none. */
+    /** The whole frame. A fading sphere's transparency layer covers only the
+        pixels that sphere touches; a fully visible sphere needs none. */
     void paint (juce::Graphics& g) const;
 
     // The layers of a frame, in drawing order; each expects the clip of clipToField().
