@@ -63,6 +63,7 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     , processorRef (processorToUse)
     , filterPanel (processorToUse.apvts)
     , harmonyPanel (processorToUse.apvts)
+    , vellspace (processorToUse.apvts)
     , mixPanel (processorToUse.apvts)
     , eqPanel (processorToUse.apvts)
     , outputPanel (processorToUse.apvts)
@@ -85,7 +86,7 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
             safeThis->applyTheme();
     };
 
-    for (auto* child : std::initializer_list<juce::Component*> { &filterPanel, &harmonyPanel, &mixPanel, &eqPanel, &outputPanel, &delayPanel, &dualVoicePanel, &motionPanel, &dynamicsPanel, &masterPanel })
+    for (auto* child : std::initializer_list<juce::Component*> { &filterPanel, &harmonyPanel, &vellspace, &mixPanel, &eqPanel, &outputPanel, &delayPanel, &dualVoicePanel, &motionPanel, &dynamicsPanel, &masterPanel })
         addAndMakeVisible (child);
 
     spaceLabel.setText ("SPACE", juce::dontSendNotification);
@@ -176,6 +177,7 @@ void OrvaneEditor::resized()
     filterPanel.setBounds (layout.filterPanel);
     harmonyPanel.setBounds (layout.harmonyPanel);
     spaceLabel.setBounds (layout.spaceLabel);
+    vellspace.setBounds (layout.vellspace);
     mixPanel.setBounds (layout.mixPanel);
     eqPanel.setBounds (layout.eqPanel);
     outputPanel.setBounds (layout.outputPanel);
@@ -254,7 +256,8 @@ void OrvaneEditor::timerCallback()
     outputPanel.inputMeter.setLevels (inputLeft, inputRight);
     outputPanel.outputMeter.setLevels (outputLeft, outputRight);
 
-    juce::ignoreUnused (motionEnabled);
+    vellspace.setLevels (inputLeft, outputLeft, outputRight);
+    vellspace.setMotionEnabled (motionEnabled != nullptr && motionEnabled->load() > 0.5f);
 }
 
 void OrvaneEditor::toggleTheme()
@@ -286,7 +289,7 @@ void OrvaneEditor::buildTourSteps()
     layout.topBar = reserved.topBar;
     layout.filterPanel = filterPanel.getBounds();
     layout.harmonyPanel = harmonyPanel.getBounds();
-    layout.sphereField = reserved.vellspace;
+    layout.sphereField = vellspace.getBounds();
     layout.mixPanel = mixPanel.getBounds();
     layout.eqPanel = eqPanel.getBounds();
     layout.outputPanel = outputPanel.getBounds();

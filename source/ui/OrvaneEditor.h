@@ -12,6 +12,7 @@
 #include "OrvaneLookAndFeel.h"
 #include "OutputModuleComponent.h"
 #include "TourOverlay.h"
+#include "VellspaceComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -62,6 +63,7 @@ private:
     juce::TooltipWindow tooltipWindow { this, 600 };
     FilterModuleComponent filterPanel;
     HarmonyModuleComponent harmonyPanel;
+    VellspaceComponent vellspace;
     MixModuleComponent mixPanel;
     EQModuleComponent eqPanel;
     OutputModuleComponent outputPanel;

@@ -126,6 +126,7 @@ TEST_P (EditorLayoutTest, PlacesEveryChildOnTheGrid)
     EXPECT_EQ (boundsOf (findComponent<FilterModuleComponent> (*editor, false)), expected.filterPanel);
     EXPECT_EQ (boundsOf (findComponent<HarmonyModuleComponent> (*editor, false)), expected.harmonyPanel);
     EXPECT_EQ (boundsOf (findOwnLabel (*editor, "SPACE")), expected.spaceLabel);
+    EXPECT_EQ (boundsOf (findComponent<VellspaceComponent> (*editor, false)), expected.vellspace);
     EXPECT_EQ (boundsOf (findComponent<MixModuleComponent> (*editor, false)), expected.mixPanel);
     EXPECT_EQ (boundsOf (findComponent<EQModuleComponent> (*editor, false)), expected.eqPanel);
     EXPECT_EQ (boundsOf (findComponent<OutputModuleComponent> (*editor, false)), expected.outputPanel);
