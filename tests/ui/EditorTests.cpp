@@ -137,6 +137,9 @@ TEST_P (EditorLayoutTest, PlacesEveryChildOnTheGrid)
     EXPECT_EQ (boundsOf (findComponent<MasterModuleComponent> (*editor, false)), expected.masterPanel);
     EXPECT_EQ (boundsOf (findOwnLabel (*editor, juce::CharPointer_UTF8 ("TOLVIK LABS  \xc2\xa9  2026"))), expected.footerLabel);
     EXPECT_EQ (boundsOf (findComponent<TourOverlay> (*editor, false)), expected.tourOverlay);
+
+    if (screenshotsRequested())
+        renderAndKeep (*editor, "editor-" + juce::String (layoutCase.width) + "x" + juce::String (layoutCase.height));
 }
 
 INSTANTIATE_TEST_SUITE_P (
