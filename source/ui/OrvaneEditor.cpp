@@ -80,7 +80,9 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     setResizeLimits (1050, 690, 2800, 1840);
     getConstrainer()->setFixedAspectRatio (static_cast<double> (defaultWidth) / static_cast<double> (defaultHeight));
 
-    currentTheme().onThemeChanged = [safeThis = juce::Component::SafePointer<OrvaneEditor> (this)]
+    // The theme outlives every editor: its callback must never reach a closed one.
+    const juce::Component::SafePointer<OrvaneEditor> safeThis (this);
+    currentTheme().onThemeChanged = [safeThis]
     {
         if (safeThis != nullptr)
             safeThis->applyTheme();
@@ -104,10 +106,12 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     motionEnabled = processorRef.apvts.getRawParameterValue (ParamID::id (ParamID::motionEnabled));
 
     // A host may close the window before the one-shot fires.
-    juce::Timer::callAfterDelay (tourDelayMs, [safeThis = juce::Component::SafePointer<OrvaneEditor> (this)]
-                                 {
-                                     if (safeThis != nullptr)
-                                         safeThis->showTourIfFirstRun(); });
+    const auto showTourLater = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->showTourIfFirstRun();
+    };
+    juce::Timer::callAfterDelay (tourDelayMs, showTourLater);
     startTimer (meterFeedIntervalMs);
 }
 
