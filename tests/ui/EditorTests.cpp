@@ -152,6 +152,22 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& testInfo)
     { return std::to_string (testInfo.param.width) + "x" + std::to_string (testInfo.param.height); });
 
+TEST (EditorLayout, OnlyTheSphereColumnAndBottomRowGrowWithTheWidth)
+{
+    for (int width = 1050; width <= 2800; width += 25)
+    {
+        const auto height = juce::roundToInt (width * 920.0 / 1400.0);
+        const auto layout = OrvaneEditor::computeLayout (width, height);
+
+        EXPECT_EQ (layout.mixPanel.getWidth(), 110) << width;
+        EXPECT_EQ (layout.eqPanel.getWidth(), 175) << width;
+        EXPECT_EQ (layout.outputPanel.getWidth(), 160) << width;
+        EXPECT_EQ (layout.vellspace.getWidth(), width - 790) << width;
+        EXPECT_EQ (layout.outputPanel.getRight(), width - 5) << width;
+        EXPECT_EQ (layout.masterPanel.getRight(), width - 7) << width;
+    }
+}
+
 TEST_F (EditorTest, FooterNamesTheMakerAndAFixedYear)
 {
     auto editor = openEditor();
