@@ -6,6 +6,8 @@
 #include "engine/OrvaneProcessor.h"
 #include "engine/ParameterIds.h"
 
+#include <OrvaneBinaryData.h>
+
 #include <cmath>
 
 namespace
@@ -95,6 +97,9 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     spaceLabel.setFont (juce::Font (10.0f, juce::Font::bold));
     spaceLabel.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (spaceLabel);
+
+    makerLogo = juce::ImageCache::getFromMemory (BinaryData::tolvik_logo_png, BinaryData::tolvik_logo_pngSize);
+    makerLogoDark = juce::ImageCache::getFromMemory (BinaryData::tolvik_logo_dark_png, BinaryData::tolvik_logo_dark_pngSize);
 
     footerLabel.setText (makeFooterText(), juce::dontSendNotification);
     footerLabel.setFont (juce::Font (13.0f, juce::Font::bold));

@@ -227,6 +227,23 @@ TEST_P (EditorPixelTest, RendersTheThemeAt1400x920)
     EXPECT_TRUE (hasColourNear ({ 11, 86, 60, 14 }, palette.accent, 40)) << "header text in the accent";
     EXPECT_TRUE (hasColourNear ({ 1120, 882, 268, 38 }, palette.textDim, 60)) << "footer text in the dim text colour";
     EXPECT_TRUE (hasColourNear ({ 1240, 110, 150, 300 }, palette.control, 2)) << "level meters";
+
+    // The maker logo ends 8 pixels left of the footer text; only the light theme's is wide enough to reach x 1049.
+    const auto hasInk = [&] (juce::Rectangle<int> area)
+    {
+        const auto bandColour = [&] (int y)
+        { return backgroundAt (y).overlaidWith (palette.background.darker (0.18f).withAlpha (static_cast<juce::uint8> (140))); };
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (colourDistance (image.getPixelAt (x, y), bandColour (y)) > 40)
+                    return true;
+        return false;
+    };
+
+    EXPECT_TRUE (hasInk ({ 1081, 886, 30, 30 })) << "logo beside the footer text";
+    EXPECT_EQ (hasInk ({ 1049, 886, 12, 30 }), light) << "64 px wide in the light theme, 39 px in the dark one";
+    EXPECT_FALSE (hasInk ({ 1113, 886, 6, 30 })) << "8 px clear before the footer text";
 }
 
 INSTANTIATE_TEST_SUITE_P (BothThemes, EditorPixelTest, ::testing::Values (false, true), [] (const auto& testInfo)
