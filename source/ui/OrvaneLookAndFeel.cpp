@@ -236,8 +236,9 @@ void OrvaneLookAndFeel::drawValueArc (juce::Graphics& g, juce::Rectangle<float> 
 
     const auto valueEnd = startAngle + position * (endAngle - startAngle);
 
-    // A zero-length arc would still leave the round caps as a dot.
-    if (juce::approximatelyEqual (valueEnd, startAngle))
+    // A zero-length arc would still leave the round caps as a dot, and a fully
+    // transparent accent (an unreadable override) must not leave a black glow.
+    if (juce::approximatelyEqual (valueEnd, startAngle) || arcColour.isTransparent())
         return;
 
     juce::Path value;
