@@ -480,15 +480,42 @@ TEST_F (TopBarTest, MenuOffersSettingsTourAndAbout)
     EXPECT_TRUE (juce::String (TopBarComponent::aboutPageAddress).startsWith ("https://"));
 }
 
-TEST_F (TopBarTest, AudioSettingsDoNothingInThePlugIn)
+TEST (TopBarSettings, AudioSettingsOpenNothingWithoutAStandaloneWindow)
 {
-    makeBar();
-    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
+    // The wrapper type a processor reports is fixed when it is created.
+    struct ScopedWrapperType
+    {
+        explicit ScopedWrapperType (juce::AudioProcessor::WrapperType type)
+        {
+            juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+            juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
+        }
 
-    bar->openAudioSettings();
-    orvane::test::deliverPendingMessages();
+        ~ScopedWrapperType()
+        {
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+            juce::PluginHostType::jucePlugInClientCurrentWrapperType = saved;
+        }
 
-    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
+        juce::AudioProcessor::WrapperType saved = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    };
+
+    ScopedTemporaryHome home;
+
+    for (const auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
+    {
+        const ScopedWrapperType wrapper (type);
+        OrvaneProcessor processor;
+        ASSERT_EQ (processor.wrapperType, type);
+
+        TopBarComponent bar (processor, processor.apvts);
+        const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
+
+        bar.openAudioSettings();
+        orvane::test::deliverPendingMessages();
+
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << juce::AudioProcessor::getWrapperTypeDescription (type);
+    }
 }
 
 TEST_F (TopBarTest, RelaunchTourForgetsTheFlagAndSaysSo)
