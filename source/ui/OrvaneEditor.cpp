@@ -63,6 +63,7 @@ void recolourTree (juce::Component& component, const ThemePalette& palette)
 OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse)
     , processorRef (processorToUse)
+    , topBar (processorToUse, processorToUse.apvts)
     , filterPanel (processorToUse.apvts)
     , harmonyPanel (processorToUse.apvts)
     , vellspace (processorToUse.apvts)
@@ -82,6 +83,9 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     setResizeLimits (1050, 690, 2800, 1840);
     getConstrainer()->setFixedAspectRatio (static_cast<double> (defaultWidth) / static_cast<double> (defaultHeight));
 
+    topBar.onToggleTheme = [this]
+    { toggleTheme(); };
+
     // The theme outlives every editor: its callback must never reach a closed one.
     const juce::Component::SafePointer<OrvaneEditor> safeThis (this);
     currentTheme().onThemeChanged = [safeThis]
@@ -90,7 +94,7 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
             safeThis->applyTheme();
     };
 
-    for (auto* child : std::initializer_list<juce::Component*> { &filterPanel, &harmonyPanel, &vellspace, &mixPanel, &eqPanel, &outputPanel, &delayPanel, &dualVoicePanel, &motionPanel, &dynamicsPanel, &masterPanel })
+    for (auto* child : std::initializer_list<juce::Component*> { &topBar, &filterPanel, &harmonyPanel, &vellspace, &mixPanel, &eqPanel, &outputPanel, &delayPanel, &dualVoicePanel, &motionPanel, &dynamicsPanel, &masterPanel })
         addAndMakeVisible (child);
 
     spaceLabel.setText ("SPACE", juce::dontSendNotification);
@@ -183,6 +187,7 @@ void OrvaneEditor::resized()
 {
     const auto layout = computeLayout (getWidth(), getHeight());
 
+    topBar.setBounds (layout.topBar);
     filterPanel.setBounds (layout.filterPanel);
     harmonyPanel.setBounds (layout.harmonyPanel);
     spaceLabel.setBounds (layout.spaceLabel);
@@ -292,10 +297,8 @@ void OrvaneEditor::showTourIfFirstRun()
 
 void OrvaneEditor::buildTourSteps()
 {
-    const auto reserved = computeLayout (getWidth(), getHeight());
-
     TourLayout layout;
-    layout.topBar = reserved.topBar;
+    layout.topBar = topBar.getBounds();
     layout.filterPanel = filterPanel.getBounds();
     layout.harmonyPanel = harmonyPanel.getBounds();
     layout.sphereField = vellspace.getBounds();

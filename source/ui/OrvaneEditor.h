@@ -11,6 +11,7 @@
 #include "MotionModuleComponent.h"
 #include "OrvaneLookAndFeel.h"
 #include "OutputModuleComponent.h"
+#include "TopBarComponent.h"
 #include "TourOverlay.h"
 #include "VellspaceComponent.h"
 
@@ -61,6 +62,7 @@ private:
 
     OrvaneLookAndFeel customLookAndFeel;
     juce::TooltipWindow tooltipWindow { this, 600 };
+    TopBarComponent topBar;
     FilterModuleComponent filterPanel;
     HarmonyModuleComponent harmonyPanel;
     VellspaceComponent vellspace;

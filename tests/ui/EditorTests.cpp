@@ -8,6 +8,7 @@
 #include "ui/OrvaneEditor.h"
 #include "ui/OutputModuleComponent.h"
 #include "ui/ThemeState.h"
+#include "ui/TopBarComponent.h"
 #include "ui/TourFlag.h"
 #include "ui/TourOverlay.h"
 
@@ -123,6 +124,7 @@ TEST_P (EditorLayoutTest, PlacesEveryChildOnTheGrid)
 
     const auto boundsOf = [&editor] (auto* child)
     { return child != nullptr ? child->getBounds() : juce::Rectangle<int> { -1, -1, 0, 0 }; };
+    EXPECT_EQ (boundsOf (findComponent<TopBarComponent> (*editor, false)), expected.topBar);
     EXPECT_EQ (boundsOf (findComponent<FilterModuleComponent> (*editor, false)), expected.filterPanel);
     EXPECT_EQ (boundsOf (findComponent<HarmonyModuleComponent> (*editor, false)), expected.harmonyPanel);
     EXPECT_EQ (boundsOf (findOwnLabel (*editor, "SPACE")), expected.spaceLabel);
@@ -281,7 +283,7 @@ TEST_F (EditorTest, ThemeSwitchRecoloursTheWholeTreeAndBack)
     EXPECT_EQ (renderComponent (*editor).getPixelAt (82, 480), darkPalette.panel);
 }
 
-TEST_F (EditorTest, ClosingAnEditorClearsTheThemeCallback)
+TEST_F (EditorTest, ThemeButtonStillWorksAfterAnotherEditorClosed)
 {
     ScopedTheme dark (false);
     auto first = openEditor();
@@ -289,9 +291,21 @@ TEST_F (EditorTest, ClosingAnEditorClearsTheThemeCallback)
     ASSERT_TRUE (currentTheme().onThemeChanged != nullptr);
 
     second.reset();
-    EXPECT_TRUE (currentTheme().onThemeChanged == nullptr);
-    currentTheme().setLightTheme (1); // nothing installed: must not reach the closed editor
-    EXPECT_EQ (currentTheme().palette, makeLightPalette());
+    EXPECT_TRUE (currentTheme().onThemeChanged == nullptr) << "closing any editor clears the shared callback";
+
+    auto* topBar = findComponent<TopBarComponent> (*first, false);
+    ASSERT_NE (topBar, nullptr);
+    ASSERT_TRUE (topBar->onToggleTheme != nullptr);
+    auto* header = findOwnLabel (*findComponent<FilterModuleComponent> (*first, false), "FILTER");
+
+    topBar->onToggleTheme();
+    EXPECT_EQ (currentTheme().isLight, 1);
+    EXPECT_EQ (header->findColour (juce::Label::textColourId), makeLightPalette().accent);
+    EXPECT_EQ (first->getLookAndFeel().findColour (juce::ComboBox::backgroundColourId), makeLightPalette().control);
+
+    topBar->onToggleTheme();
+    EXPECT_EQ (currentTheme().isLight, 0);
+    EXPECT_EQ (header->findColour (juce::Label::textColourId), makeDarkPalette().accent);
 }
 
 TEST_F (EditorTest, MeterFeedPassesLevelsAndRejectsFaultyOnes)
