@@ -62,11 +62,7 @@ void VellspacePainter::paint (juce::Graphics& g) const
     drawSpiralArms (g, ShapeClip::own);
     drawStars (g, ShapeClip::own);
 
-    {
-        const juce::Graphics::ScopedSaveState state (g);
-        clipToField (g);
-        drawFloorGrid (g);
-    }
+    drawFloorGrid (g, ShapeClip::own);
 
     drawParticles (g, ShapeClip::own);
     drawDelayRings (g, ShapeClip::own);
@@ -267,10 +263,25 @@ void VellspacePainter::drawStars (juce::Graphics& g, ShapeClip clip) const
 //==============================================================================
 void VellspacePainter::drawFloorGrid (juce::Graphics& g) const
 {
+    drawFloorGrid (g, ShapeClip::shared);
+}
+
+void VellspacePainter::drawFloorGrid (juce::Graphics& g, ShapeClip clip) const
+{
     const auto accent = spacePalette().accent;
     const auto centreX = area.getX() + area.getWidth() / 2.0f;
     const auto horizonY = area.getY() + (0.35f + 0.15f * readings.coreY) * area.getHeight();
     const auto bottomY = area.getBottom();
+    constexpr auto thickness = 0.5f;
+
+    const auto drawGridLine = [&] (juce::Line<float> line)
+    {
+        if (clip == ShapeClip::own)
+            drawWithinOwnClip (g, juce::Rectangle<float> (line.getStart(), line.getEnd()).expanded (thickness), [&]
+                               { g.drawLine (line, thickness); });
+        else
+            g.drawLine (line, thickness);
+    };
 
     for (int i = 1; i <= 6; ++i)
     {
@@ -278,14 +289,14 @@ void VellspacePainter::drawFloorGrid (juce::Graphics& g) const
         const auto y = horizonY + t * (bottomY - horizonY);
         const auto halfLength = t * area.getWidth() / 2.0f;
         g.setColour (accent.withAlpha (0.06f + 0.08f * t));
-        g.drawLine (centreX - halfLength, y, centreX + halfLength, y, 0.5f);
+        drawGridLine ({ centreX - halfLength, y, centreX + halfLength, y });
     }
 
     for (int i = 0; i <= 8; ++i)
     {
         const auto t = (float) i / 8.0f;
         g.setColour (accent.withAlpha (0.05f + 0.12f * t * (1.0f - t)));
-        g.drawLine (centreX, horizonY, area.getX() + t * area.getWidth(), bottomY, 0.5f);
+        drawGridLine ({ centreX, horizonY, area.getX() + t * area.getWidth(), bottomY });
     }
 }
 

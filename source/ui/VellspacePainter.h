@@ -73,6 +73,7 @@ private:
     void drawNebulae (juce::Graphics& g, ShapeClip clip) const;
     void drawSpiralArms (juce::Graphics& g, ShapeClip clip) const;
     void drawStars (juce::Graphics& g, ShapeClip clip) const;
+    void drawFloorGrid (juce::Graphics& g, ShapeClip clip) const;
     void drawParticles (juce::Graphics& g, ShapeClip clip) const;
     void drawDelayRings (juce::Graphics& g, ShapeClip clip) const;
     void drawFadedSphere (juce::Graphics& g, const SpherePoint& sphere) const;
