@@ -215,6 +215,9 @@ TEST (VellspacePainterTest, FrameOfVisibleSpheresMatchesThePlainDrawingExactly)
 
         // A layer at full opacity only adds the rounding of compositing twice.
         EXPECT_LE (largestChannelDifference (fast, paintFramePlainly (painter, scene.spheres, size.x, size.y, true)), 2) << size.toString();
+
+        if (size.x == 2010)
+            orvane::test::writeScreenshot (fast, "vellspace-largest");
     }
 }
 
