@@ -3,17 +3,25 @@
 #include "VellspaceGeometry.h"
 #include "VellspacePainter.h"
 
-const juce::Image& VellspaceBackgroundCache::baseFor (int width, int height)
+const juce::Image& VellspaceBackgroundCache::baseFor (int width, int height, float scale)
 {
-    width = juce::jmax (1, width);
-    height = juce::jmax (1, height);
-
-    if (image.getWidth() != width || image.getHeight() != height)
+    if (width != cachedWidth || height != cachedHeight || ! juce::approximatelyEqual (scale, cachedScale) || ! image.isValid())
     {
-        // Opaque pixels copy faster than blended ones; the field's clip never reaches past the gradient.
-        image = juce::Image (juce::Image::RGB, width, height, true);
+        cachedWidth = width;
+        cachedHeight = height;
+        cachedScale = scale;
+
+        // Opaque pixels copy faster than blended ones. The gradient covers the whole
+        // image, so even a scaled, filtered copy takes nothing from outside it.
+        image = juce::Image (juce::Image::RGB,
+                             juce::jmax (1, juce::roundToInt ((float) width * scale)),
+                             juce::jmax (1, juce::roundToInt ((float) height * scale)),
+                             false);
+
         juce::Graphics g (image);
-        VellspacePainter::fillBaseGradient (g, VellspaceGeometry::innerArea (width, height));
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setGradientFill (VellspacePainter::baseGradient (VellspaceGeometry::innerArea (width, height)));
+        g.fillAll();
     }
 
     return image;

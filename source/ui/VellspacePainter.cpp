@@ -128,12 +128,11 @@ void VellspacePainter::clipToField (juce::Graphics& g) const
 }
 
 //==============================================================================
-void VellspacePainter::fillBaseGradient (juce::Graphics& g, juce::Rectangle<float> baseArea)
+juce::ColourGradient VellspacePainter::baseGradient (juce::Rectangle<float> baseArea)
 {
     juce::ColourGradient base (backgroundCentre, baseArea.getCentre(), backgroundEdge, baseArea.getTopLeft(), true);
     base.addColour (0.4, backgroundMiddle);
-    g.setGradientFill (base);
-    g.fillRect (baseArea);
+    return base;
 }
 
 void VellspacePainter::drawBackground (juce::Graphics& g) const
@@ -146,11 +145,28 @@ void VellspacePainter::drawBackground (juce::Graphics& g) const
 
 void VellspacePainter::drawBackgroundBase (juce::Graphics& g) const
 {
-    // The cached image matches the direct fill pixel for pixel only when drawn unscaled.
-    if (backgroundCache != nullptr && juce::approximatelyEqual (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f))
-        g.drawImageAt (backgroundCache->baseFor (componentWidth, componentHeight), 0, 0);
-    else
-        fillBaseGradient (g, area);
+    if (backgroundCache != nullptr)
+    {
+        // Kept at the resolution it lands on: unscaled it matches the direct fill pixel for pixel.
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const juce::Graphics::ScopedSaveState state (g);
+
+        // At a fractional scale the area's edges fall inside pixels, which the direct
+        // fill covers only partly; the same edges as a clip do the same to the image.
+        if (! juce::approximatelyEqual (scale, std::round (scale)))
+        {
+            juce::Path edges;
+            edges.addRectangle (area);
+            g.reduceClipRegion (edges);
+        }
+
+        g.drawImageTransformed (backgroundCache->baseFor (componentWidth, componentHeight, scale),
+                                juce::AffineTransform::scale (1.0f / scale));
+        return;
+    }
+
+    g.setGradientFill (baseGradient (area));
+    g.fillRect (area);
 }
 
 void VellspacePainter::drawNebulae (juce::Graphics& g, ShapeClip clip) const

@@ -53,7 +53,7 @@ public:
     static constexpr float minimumVisibleFade = 0.01f;
 
     /** The radial base of the background, which depends on nothing but the area. */
-    static void fillBaseGradient (juce::Graphics& g, juce::Rectangle<float> area);
+    static juce::ColourGradient baseGradient (juce::Rectangle<float> area);
 
     /** Whole percent of a 0..1 value, truncated; exact values such as 0.29 read as themselves. */
     static juce::String percentText (float value);

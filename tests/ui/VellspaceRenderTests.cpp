@@ -193,6 +193,27 @@ TEST_F (VellspaceRenderTest, SceneIsTheSameInBothThemes)
     EXPECT_EQ (largestChannelDifference (dark, lightImage), 0);
 }
 
+TEST_F (VellspaceRenderTest, ScaledFrameDrawsItsCachedBackgroundAtFullResolution)
+{
+    const auto raw = [this] (ParamID::Index index)
+    { return processor.apvts.getRawParameterValue (ParamID::id (index))->load(); };
+    const VellspacePainter::Readings readings { raw (ParamID::coreX), raw (ParamID::coreY), raw (ParamID::coreZ), raw (ParamID::delayFeedback) };
+
+    for (auto scale : { 2.0f, 1.5f })
+    {
+        const auto cached = orvane::test::renderComponent (field, juce::Colours::transparentBlack, scale);
+
+        juce::Image direct (juce::Image::ARGB, cached.getWidth(), cached.getHeight(), true);
+        {
+            juce::Graphics g (direct);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            VellspacePainter (field.getSpheres(), field.getParticles(), field.getTime(), readings, 610, 481).paint (g);
+        }
+
+        EXPECT_LE (largestChannelDifference (cached, direct), 2) << scale;
+    }
+}
+
 TEST_F (VellspaceRenderTest, FieldWithoutInnerAreaDrawsNothing)
 {
     for (auto size : { juce::Point<int> (2, 300), juce::Point<int> (300, 2) })
