@@ -170,7 +170,7 @@ int VellspaceComponent::hitTestSphere (juce::Point<float> position) const
 void VellspaceComponent::paint (juce::Graphics& g)
 {
     const VellspacePainter::Readings readings { readRaw (coreX), readRaw (coreY), readRaw (coreZ), readRaw (delayFeedback) };
-    VellspacePainter (spheres, particles, time, readings, getWidth(), getHeight()).paint (g);
+    VellspacePainter (spheres, particles, time, readings, getWidth(), getHeight(), &backgroundCache).paint (g);
 }
 
 void VellspaceComponent::resized()

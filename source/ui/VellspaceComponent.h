@@ -2,6 +2,7 @@
 
 #include "SphereParticle.h"
 #include "SpherePoint.h"
+#include "VellspaceBackgroundCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -124,6 +125,8 @@ private:
     std::atomic<float>* const coreY;
     std::atomic<float>* const coreZ;
     std::atomic<float>* const delayFeedback;
+
+    VellspaceBackgroundCache backgroundCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VellspaceComponent)
 };

@@ -32,7 +32,8 @@ VellspacePainter::VellspacePainter (const std::vector<SpherePoint>& spheresToDra
                                     float animationTime,
                                     Readings parameterReadings,
                                     int width,
-                                    int height)
+                                    int height,
+                                    VellspaceBackgroundCache* backgroundCacheToUse)
     : spheres (spheresToDraw)
     , particles (particlesToDraw)
     , time (animationTime)
@@ -40,43 +41,83 @@ VellspacePainter::VellspacePainter (const std::vector<SpherePoint>& spheresToDra
     , componentWidth (width)
     , componentHeight (height)
     , area (VellspaceGeometry::innerArea (width, height))
+    , backgroundCache (backgroundCacheToUse)
 {
 }
 
+//==============================================================================
 void VellspacePainter::paint (juce::Graphics& g) const
 {
     // The clip of the rounded field would be empty: nothing is visible.
     if (area.isEmpty())
         return;
 
-    const juce::Graphics::ScopedSaveState state (g);
-    clipToField (g);
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        clipToField (g);
+        drawBackgroundBase (g);
+    }
 
-    drawBackground (g);
-    drawFloorGrid (g);
-    drawParticles (g);
-    drawDelayRings (g);
+    drawNebulae (g, ShapeClip::own);
+    drawSpiralArms (g, ShapeClip::own);
+    drawStars (g, ShapeClip::own);
+
+    drawFloorGrid (g, ShapeClip::own);
+
+    drawParticles (g, ShapeClip::own);
+    drawDelayRings (g, ShapeClip::own);
 
     for (const auto& sphere : spheres)
     {
-        if (sphere.fade >= 1.0f)
-            drawSphere (g, sphere); // a layer at full opacity would change nothing
-        else if (sphere.fade > minimumVisibleFade)
-            drawSphereInOwnLayer (g, sphere);
+        if (sphere.fade <= minimumVisibleFade)
+            continue;
+
+        drawWithinOwnClip (g, sphereInk (sphere), [&]
+                           {
+                               // A layer at full opacity would change nothing.
+                               if (sphere.fade >= 1.0f)
+                                   drawSphere (g, sphere);
+                               else
+                                   drawFadedSphere (g, sphere); });
     }
 
+    const juce::Graphics::ScopedSaveState state (g);
+    clipToField (g);
     drawBorder (g);
     drawReadouts (g);
 }
 
-void VellspacePainter::drawSphereInOwnLayer (juce::Graphics& g, const SpherePoint& sphere) const
+template <typename DrawFunction>
+void VellspacePainter::drawWithinOwnClip (juce::Graphics& g, juce::Rectangle<float> shapeBounds, DrawFunction&& draw) const
 {
-    // The layer is as large as the clip: narrowed to the sphere, it stays a few kilobytes.
+    // The framework sizes a shape's coverage table, and a transparency layer, by the
+    // clip: narrowing the clip first keeps both as small as the shape.
+    const auto bounds = shapeBounds.expanded (2.0f).getSmallestIntegerContainer();
+    if (! g.clipRegionIntersects (bounds))
+        return;
+
     const juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (sphereBounds (sphere));
-    g.beginTransparencyLayer (sphere.fade);
-    drawSphere (g, sphere);
-    g.endTransparencyLayer();
+    g.reduceClipRegion (bounds);
+
+    // A shape well inside the field needs nothing more; one that reaches an edge or a
+    // corner takes the field's own clip, built within the shape's bounds.
+    if (! area.getSmallestIntegerContainer().contains (bounds) || touchesRoundedCorner (bounds))
+        clipToField (g);
+
+    draw();
+}
+
+bool VellspacePainter::touchesRoundedCorner (juce::Rectangle<int> bounds) const
+{
+    const auto inner = area.getSmallestIntegerContainer();
+    const auto size = (int) std::ceil (cornerSize) + 1;
+
+    using Box = juce::Rectangle<int>;
+
+    return bounds.intersects (Box (inner.getX(), inner.getY(), size, size))
+           || bounds.intersects (Box (inner.getRight() - size, inner.getY(), size, size))
+           || bounds.intersects (Box (inner.getX(), inner.getBottom() - size, size, size))
+           || bounds.intersects (Box (inner.getRight() - size, inner.getBottom() - size, size, size));
 }
 
 void VellspacePainter::clipToField (juce::Graphics& g) const
@@ -86,19 +127,49 @@ void VellspacePainter::clipToField (juce::Graphics& g) const
     g.reduceClipRegion (outline);
 }
 
-void VellspacePainter::drawBackground (juce::Graphics& g) const
+//==============================================================================
+juce::ColourGradient VellspacePainter::baseGradient (juce::Rectangle<float> baseArea)
 {
-    juce::ColourGradient base (backgroundCentre, area.getCentre(), backgroundEdge, area.getTopLeft(), true);
+    juce::ColourGradient base (backgroundCentre, baseArea.getCentre(), backgroundEdge, baseArea.getTopLeft(), true);
     base.addColour (0.4, backgroundMiddle);
-    g.setGradientFill (base);
-    g.fillRect (area);
-
-    drawNebulae (g);
-    drawSpiralArms (g);
-    drawStars (g);
+    return base;
 }
 
-void VellspacePainter::drawNebulae (juce::Graphics& g) const
+void VellspacePainter::drawBackground (juce::Graphics& g) const
+{
+    drawBackgroundBase (g);
+    drawNebulae (g, ShapeClip::shared);
+    drawSpiralArms (g, ShapeClip::shared);
+    drawStars (g, ShapeClip::shared);
+}
+
+void VellspacePainter::drawBackgroundBase (juce::Graphics& g) const
+{
+    if (backgroundCache != nullptr)
+    {
+        // Kept at the resolution it lands on: unscaled it matches the direct fill pixel for pixel.
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const juce::Graphics::ScopedSaveState state (g);
+
+        // At a fractional scale the area's edges fall inside pixels, which the direct
+        // fill covers only partly; the same edges as a clip do the same to the image.
+        if (! juce::approximatelyEqual (scale, std::round (scale)))
+        {
+            juce::Path edges;
+            edges.addRectangle (area);
+            g.reduceClipRegion (edges);
+        }
+
+        g.drawImageTransformed (backgroundCache->baseFor (componentWidth, componentHeight, scale),
+                                juce::AffineTransform::scale (1.0f / scale));
+        return;
+    }
+
+    g.setGradientFill (baseGradient (area));
+    g.fillRect (area);
+}
+
+void VellspacePainter::drawNebulae (juce::Graphics& g, ShapeClip clip) const
 {
     // Seeded afresh every frame: the layout depends only on the size, and time makes it drift.
     juce::Random random (42);
@@ -119,11 +190,17 @@ void VellspacePainter::drawNebulae (juce::Graphics& g) const
 
         const auto colour = nebulaColours[(size_t) (i % 3)];
         g.setGradientFill (juce::ColourGradient (colour, blobX, blobY, juce::Colours::transparentBlack, blobX + blobRadius, blobY, true));
-        g.fillEllipse (circle (blobX, blobY, blobRadius));
+        const auto blob = circle (blobX, blobY, blobRadius);
+
+        if (clip == ShapeClip::own)
+            drawWithinOwnClip (g, blob, [&]
+                               { g.fillEllipse (blob); });
+        else
+            g.fillEllipse (blob);
     }
 }
 
-void VellspacePainter::drawSpiralArms (juce::Graphics& g) const
+void VellspacePainter::drawSpiralArms (juce::Graphics& g, ShapeClip clip) const
 {
     constexpr auto turns = 5.0f * juce::MathConstants<float>::pi;
     constexpr auto step = 0.05f;
@@ -158,11 +235,17 @@ void VellspacePainter::drawSpiralArms (juce::Graphics& g) const
                 path.lineTo (point);
         }
 
-        g.strokePath (path, stroke);
+        // The stroked spiral crosses each row many times; its own clip keeps the
+        // framework's coverage table to the rows the arm spans.
+        if (clip == ShapeClip::own)
+            drawWithinOwnClip (g, path.getBounds().expanded (thickness), [&]
+                               { g.strokePath (path, stroke); });
+        else
+            g.strokePath (path, stroke);
     }
 }
 
-void VellspacePainter::drawStars (juce::Graphics& g) const
+void VellspacePainter::drawStars (juce::Graphics& g, ShapeClip clip) const
 {
     juce::Random random (12345);
     const auto count = (int) (80.0f + 120.0f * readings.coreZ);
@@ -182,17 +265,39 @@ void VellspacePainter::drawStars (juce::Graphics& g) const
         const auto rate = 1.0f + 3.0f * r5;
 
         const auto alpha = (0.5f + 0.5f * std::sin (rate * time + (float) j)) * brightness * 0.8f;
+        const auto star = circle (starX, starY, starRadius);
         g.setColour (juce::Colours::white.withAlpha (alpha));
-        g.fillEllipse (circle (starX, starY, starRadius));
+
+        if (clip == ShapeClip::own)
+            drawWithinOwnClip (g, star, [&]
+                               { g.fillEllipse (star); });
+        else
+            g.fillEllipse (star);
     }
 }
 
+//==============================================================================
 void VellspacePainter::drawFloorGrid (juce::Graphics& g) const
+{
+    drawFloorGrid (g, ShapeClip::shared);
+}
+
+void VellspacePainter::drawFloorGrid (juce::Graphics& g, ShapeClip clip) const
 {
     const auto accent = spacePalette().accent;
     const auto centreX = area.getX() + area.getWidth() / 2.0f;
     const auto horizonY = area.getY() + (0.35f + 0.15f * readings.coreY) * area.getHeight();
     const auto bottomY = area.getBottom();
+    constexpr auto thickness = 0.5f;
+
+    const auto drawGridLine = [&] (juce::Line<float> line)
+    {
+        if (clip == ShapeClip::own)
+            drawWithinOwnClip (g, juce::Rectangle<float> (line.getStart(), line.getEnd()).expanded (thickness), [&]
+                               { g.drawLine (line, thickness); });
+        else
+            g.drawLine (line, thickness);
+    };
 
     for (int i = 1; i <= 6; ++i)
     {
@@ -200,29 +305,45 @@ void VellspacePainter::drawFloorGrid (juce::Graphics& g) const
         const auto y = horizonY + t * (bottomY - horizonY);
         const auto halfLength = t * area.getWidth() / 2.0f;
         g.setColour (accent.withAlpha (0.06f + 0.08f * t));
-        g.drawLine (centreX - halfLength, y, centreX + halfLength, y, 0.5f);
+        drawGridLine ({ centreX - halfLength, y, centreX + halfLength, y });
     }
 
     for (int i = 0; i <= 8; ++i)
     {
         const auto t = (float) i / 8.0f;
         g.setColour (accent.withAlpha (0.05f + 0.12f * t * (1.0f - t)));
-        g.drawLine (centreX, horizonY, area.getX() + t * area.getWidth(), bottomY, 0.5f);
+        drawGridLine ({ centreX, horizonY, area.getX() + t * area.getWidth(), bottomY });
     }
 }
 
 void VellspacePainter::drawParticles (juce::Graphics& g) const
 {
+    drawParticles (g, ShapeClip::shared);
+}
+
+void VellspacePainter::drawParticles (juce::Graphics& g, ShapeClip clip) const
+{
     const auto colour = spacePalette().accentCyan;
 
     for (const auto& particle : particles)
     {
+        const auto dot = circle (particle.x, particle.y, particle.diameter / 2.0f);
         g.setColour (colour.withAlpha (particle.alpha));
-        g.fillEllipse (circle (particle.x, particle.y, particle.diameter / 2.0f));
+
+        if (clip == ShapeClip::own)
+            drawWithinOwnClip (g, dot, [&]
+                               { g.fillEllipse (dot); });
+        else
+            g.fillEllipse (dot);
     }
 }
 
 void VellspacePainter::drawDelayRings (juce::Graphics& g) const
+{
+    drawDelayRings (g, ShapeClip::shared);
+}
+
+void VellspacePainter::drawDelayRings (juce::Graphics& g, ShapeClip clip) const
 {
     const auto feedback = readings.delayFeedback;
     if (feedback < 0.1f)
@@ -241,11 +362,18 @@ void VellspacePainter::drawDelayRings (juce::Graphics& g) const
     {
         const auto h = fractionalPart (0.33f * (float) k + phase);
         const auto ringRadius = 80.0f * feedback * h;
+        const juce::Rectangle<float> ring (centre.x - ringRadius, centre.y - 0.6f * ringRadius, 2.0f * ringRadius, 1.2f * ringRadius);
         g.setColour (delay->colour.withAlpha ((1.0f - h) * feedback * 0.5f * delay->fade));
-        g.drawEllipse (centre.x - ringRadius, centre.y - 0.6f * ringRadius, 2.0f * ringRadius, 1.2f * ringRadius, 1.0f);
+
+        if (clip == ShapeClip::own)
+            drawWithinOwnClip (g, ring, [&]
+                               { g.drawEllipse (ring, 1.0f); });
+        else
+            g.drawEllipse (ring, 1.0f);
     }
 }
 
+//==============================================================================
 void VellspacePainter::drawSphere (juce::Graphics& g, const SpherePoint& sphere) const
 {
     const auto centre = VellspaceGeometry::sphereToScreen (sphere.x, sphere.y, area);
@@ -281,21 +409,26 @@ void VellspacePainter::drawSphere (juce::Graphics& g, const SpherePoint& sphere)
     g.fillEllipse (markerX - 2.0f, sy + r + 13.0f, 4.0f, 4.0f);
 }
 
-juce::Rectangle<int> VellspacePainter::sphereBounds (const SpherePoint& sphere) const
+void VellspacePainter::drawFadedSphere (juce::Graphics& g, const SpherePoint& sphere) const
+{
+    g.beginTransparencyLayer (sphere.fade);
+    drawSphere (g, sphere);
+    g.endTransparencyLayer();
+}
+
+juce::Rectangle<float> VellspacePainter::sphereInk (const SpherePoint& sphere) const
 {
     const auto centre = VellspaceGeometry::sphereToScreen (sphere.x, sphere.y, area);
     const auto r = sphere.radius + 3.0f * sphere.z;
     const auto halo = (2.0f * sphere.glow + 1.5f) * r;
 
     // Halo and selection ring, the caption box with room for glyph overhang, the depth marker.
-    auto bounds = circle (centre.x, centre.y, juce::jmax (halo, r + 3.0f + 0.75f));
-    bounds = bounds.getUnion (juce::Rectangle<float> ((float) (int) (centre.x - 24.0f), (float) (int) (centre.y + r + 2.0f), 48.0f, 10.0f).expanded (4.0f));
-    bounds = bounds.getUnion ({ centre.x - 0.7f * r + 1.4f * r * sphere.z - 2.0f, centre.y + r + 13.0f, 4.0f, 4.0f });
-
-    // One more pixel on every side for anti-aliased edges.
-    return bounds.expanded (2.0f).getSmallestIntegerContainer();
+    auto ink = circle (centre.x, centre.y, juce::jmax (halo, r + 3.0f + 0.75f));
+    ink = ink.getUnion (juce::Rectangle<float> ((float) (int) (centre.x - 24.0f), (float) (int) (centre.y + r + 2.0f), 48.0f, 10.0f).expanded (4.0f));
+    return ink.getUnion ({ centre.x - 0.7f * r + 1.4f * r * sphere.z - 2.0f, centre.y + r + 13.0f, 4.0f, 4.0f });
 }
 
+//==============================================================================
 void VellspacePainter::drawBorder (juce::Graphics& g) const
 {
     g.setColour (spacePalette().outline.withAlpha (0.8f));

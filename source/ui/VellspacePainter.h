@@ -2,6 +2,7 @@
 
 #include "SphereParticle.h"
 #include "SpherePoint.h"
+#include "VellspaceBackgroundCache.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -30,13 +31,15 @@ public:
                       float animationTime,
                       Readings parameterReadings,
                       int width,
-                      int height);
+                      int height,
+                      VellspaceBackgroundCache* backgroundCacheToUse = nullptr);
 
-    /** The whole frame. A fading sphere's transparency layer covers only the
-        pixels that sphere touches; a fully visible sphere needs none. */
+    /** The whole frame. Small shapes and spheres get a clip of their own, so the
+        framework's per-shape tables and a fading sphere's transparency layer
+        cover only the pixels they touch; a fully visible sphere needs no layer. */
     void paint (juce::Graphics& g) const;
 
-    // The layers of a frame, in drawing order; each expects the clip of clipToField().
+    // The steps of a frame in drawing order, for drawing it under one clip of clipToField().
     void clipToField (juce::Graphics& g) const;
     void drawBackground (juce::Graphics& g) const;
     void drawFloorGrid (juce::Graphics& g) const;
@@ -46,20 +49,35 @@ public:
     void drawBorder (juce::Graphics& g) const;
     void drawReadouts (juce::Graphics& g) const;
 
-    /** Pixels that drawSphere() can touch, anti-aliasing included. */
-    juce::Rectangle<int> sphereBounds (const SpherePoint& sphere) const;
-
     /** A sphere is drawn at all only above this fade. */
     static constexpr float minimumVisibleFade = 0.01f;
+
+    /** The radial base of the background, which depends on nothing but the area. */
+    static juce::ColourGradient baseGradient (juce::Rectangle<float> area);
 
     /** Whole percent of a 0..1 value, truncated; exact values such as 0.29 read as themselves. */
     static juce::String percentText (float value);
 
 private:
-    void drawSphereInOwnLayer (juce::Graphics& g, const SpherePoint& sphere) const;
-    void drawNebulae (juce::Graphics& g) const;
-    void drawSpiralArms (juce::Graphics& g) const;
-    void drawStars (juce::Graphics& g) const;
+    enum class ShapeClip
+    {
+        shared, // the caller's clip
+        own     // each shape clipped to its own bounds
+    };
+
+    template <typename DrawFunction>
+    void drawWithinOwnClip (juce::Graphics& g, juce::Rectangle<float> shapeBounds, DrawFunction&& draw) const;
+    bool touchesRoundedCorner (juce::Rectangle<int> bounds) const;
+
+    void drawBackgroundBase (juce::Graphics& g) const;
+    void drawNebulae (juce::Graphics& g, ShapeClip clip) const;
+    void drawSpiralArms (juce::Graphics& g, ShapeClip clip) const;
+    void drawStars (juce::Graphics& g, ShapeClip clip) const;
+    void drawFloorGrid (juce::Graphics& g, ShapeClip clip) const;
+    void drawParticles (juce::Graphics& g, ShapeClip clip) const;
+    void drawDelayRings (juce::Graphics& g, ShapeClip clip) const;
+    void drawFadedSphere (juce::Graphics& g, const SpherePoint& sphere) const;
+    juce::Rectangle<float> sphereInk (const SpherePoint& sphere) const;
 
     const std::vector<SpherePoint>& spheres;
     const std::vector<SphereParticle>& particles;
@@ -68,6 +86,7 @@ private:
     const int componentWidth;
     const int componentHeight;
     const juce::Rectangle<float> area;
+    VellspaceBackgroundCache* const backgroundCache;
 
     JUCE_DECLARE_NON_COPYABLE (VellspacePainter)
 };

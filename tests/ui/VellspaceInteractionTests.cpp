@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using orvane::test::mouseEventAt;
 using orvane::test::wheelDelta;
@@ -353,6 +354,17 @@ TEST_F (VellspaceFieldTest, HostChangeMovesTheSphereWithinOneTick)
 
     EXPECT_NEAR (sphereAt (delay).y, 0.3f, 1.0e-6f);
     EXPECT_FLOAT_EQ (centreOf (delay).y, 1.0f + 0.05f * innerHeight + 0.7f * 0.85f * innerHeight);
+}
+
+TEST_F (VellspaceFieldTest, NonFiniteHostValueLeavesTheSphereInPlace)
+{
+    // The framework passes a host's NaN straight into the parameter's value.
+    processor.apvts.getParameter (ParamID::id (ParamID::dualY))->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (std::isnan (get (ParamID::dualY)));
+
+    field.timerCallback();
+    EXPECT_NEAR (sphereAt (dual).y, 0.35f, 1.0e-6f);
+    EXPECT_TRUE (std::isfinite (centreOf (dual).y));
 }
 
 TEST_F (VellspaceFieldTest, ModuleSwitchFadesItsSpheresAndMakesThemUnpickable)
