@@ -18,7 +18,6 @@ constexpr int footerHeight = 38;
 constexpr int panelGap = 5;
 constexpr int meterFeedIntervalMs = 33;
 constexpr int tourDelayMs = 700;
-constexpr float maximumLevel = 16.0f;
 
 juce::String makeFooterText()
 {
@@ -257,7 +256,7 @@ float OrvaneEditor::sanitiseLevel (float level) noexcept
     if (! std::isfinite (level))
         return 0.0f;
 
-    return juce::jlimit (0.0f, maximumLevel, level);
+    return juce::jlimit (0.0f, LevelMeterComponent::maximumLevel, level);
 }
 
 void OrvaneEditor::timerCallback()
