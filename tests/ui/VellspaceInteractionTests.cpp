@@ -191,7 +191,12 @@ TEST_F (VellspaceFieldTest, DragFromEmptySpaceChangesNothing)
     dragTo ({ 300.0f, 100.0f });
 
     for (int index = ParamID::dryX; index <= ParamID::coreZ; ++index)
-        EXPECT_FLOAT_EQ (get ((ParamID::Index) index), processor.apvts.getParameter (ParamID::id ((ParamID::Index) index))->convertFrom0to1 (processor.apvts.getParameter (ParamID::id ((ParamID::Index) index))->getDefaultValue()));
+    {
+        const auto* parameter = processor.apvts.getParameter (ParamID::id ((ParamID::Index) index));
+        EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << parameter->paramID;
+    }
+
+    EXPECT_EQ (field.getSelectedIndex(), -1);
     EXPECT_TRUE (field.getParticles().empty());
 }
 
@@ -482,6 +487,29 @@ TEST_F (VellspaceFieldTest, ShimmerEmitsFasterWithMoreShimmerAndDepth)
     EXPECT_EQ (countAfter (0.0f, 0.0f, 60), 4u);
     // Threshold 1/13 s: two particles every third tick.
     EXPECT_EQ (countAfter (1.0f, 1.0f, 30), 20u);
+}
+
+TEST_F (VellspaceFieldTest, ShimmerSparksStartAtTheShimmerSphereInTheTighterFrame)
+{
+    set (ParamID::spaceShimmer, 1.0f);
+    set (ParamID::coreZ, 1.0f);
+
+    // Two ticks accumulate less than 1/13 s, the third emits.
+    for (int tick = 0; tick < 3 && field.getParticles().empty(); ++tick)
+        field.timerCallback();
+
+    ASSERT_EQ (field.getParticles().size(), 2u);
+
+    // The spark frame is inset by 8 px instead of 1.
+    const auto& sphere = sphereAt (shimmer);
+    const auto expectedX = 8.0f + sphere.x * (610.0f - 16.0f);
+    const auto expectedY = 8.0f + 0.05f * (481.0f - 16.0f) + (1.0f - sphere.y) * 0.85f * (481.0f - 16.0f);
+
+    for (const auto& particle : field.getParticles())
+    {
+        EXPECT_FLOAT_EQ (particle.x, expectedX);
+        EXPECT_FLOAT_EQ (particle.y, expectedY);
+    }
 }
 
 TEST_F (VellspaceFieldTest, LevelsMakeDryAndCoreGlow)
