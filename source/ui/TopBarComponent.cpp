@@ -56,7 +56,7 @@ TopBarComponent::TopBarComponent (OrvaneProcessor& processorToUse, juce::AudioPr
     randomButton.setOverrideColour (juce::Colour (0xffb060ff));
     randomButton.setPulse (0.35f);
     randomButton.setIconScale (1.0f);
-    randomiserIcon();
+    randomiserIcon(); // the first bar of the process decodes the shared icon
     randomButton.setIconPainter (drawRandomiserIcon);
     randomButton.onClick = [this]
     { processor.randomiseScene(); };
