@@ -214,6 +214,18 @@ TEST_F (ProcessorRealTimeSafety, NoBlockAllocatesUnderAutomation)
             } });
     }
 
+    // A program change (message thread, not counted) leaves a reset for the audio thread,
+    // which serves it in the next block: that block clears every ring and comes out silent.
+    for (int program : { 3, 7 })
+    {
+        harness.processor.setCurrentProgram (program);
+        step ("reset block after program " + std::to_string (program), [&]
+              { processBlock (preparedBlock); });
+        EXPECT_EQ (buffer.getMagnitude (0, preparedBlock), 0.0f) << "the block after a program change was not a reset block";
+        step ("block after the reset", [&]
+              { processBlock (preparedBlock); });
+    }
+
     // Hosts may send more than they announced, a single sample or nothing at all.
     for (int length : { maxHostBlock, 1, 0, preparedBlock - 1 })
         step ("host block of " + std::to_string (length), [&]
