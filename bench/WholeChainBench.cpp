@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <numeric>
 
 /*  Whole-chain costs on the audio thread:
@@ -35,6 +36,9 @@ struct ChainRig
     {
         harness.setHostTempo (120.0);
 
+        // Macro choices first: each rewrites its group of settings.
+        harness.set ("master.style", 1.0f);
+
         for (auto* id : moduleSwitches)
             harness.set (id, 1.0f);
 
@@ -48,7 +52,6 @@ struct ChainRig
         harness.set ("delay.ducking", 0.3f);
         harness.set ("master.saturate", 0.5f);
         harness.set ("master.glue", 0.5f);
-        harness.set ("master.style", 1.0f);
         harness.set ("filter.drive", 0.3f);
         harness.set ("mix.killDry", 0.0f);
         harness.set ("mix.dry", 0.7f);
@@ -116,6 +119,30 @@ double mean (const std::vector<double>& values, size_t first, size_t last)
            / static_cast<double> (last - first);
 }
 
+// Identical runs do identical work block for block, while interference from other
+// processes (preemption, a busy sibling core) lands on different blocks each time.
+// The per-block minimum over a few runs is the chain's own cost: its slowest block
+// against the median shows spikes that the chain itself causes.
+double slowestRepeatableBlock()
+{
+    constexpr int runs = 3;
+    constexpr size_t blocks = 4000;
+    std::vector<double> fastest (blocks, std::numeric_limits<double>::max());
+
+    for (int run = 0; run < runs; ++run)
+    {
+        ChainRig rig (48000.0, 256);
+
+        for (size_t i = 0; i < blocks; ++i)
+        {
+            rig.processBlock();
+            fastest[i] = std::min (fastest[i], rig.lastThreadNs);
+        }
+    }
+
+    return *std::max_element (fastest.begin(), fastest.end()) / percentile (fastest, 0.5);
+}
+
 // Per-frame cost with everything on, kept for the breakdown that follows it.
 double everythingNsPerFrame = 0.0;
 
@@ -146,7 +173,10 @@ void wholeChain (benchmark::State& state, int switchedOff)
     state.counters["ns_per_frame"] = nsPerFrame;
 
     if (switchedOff < 0)
+    {
         everythingNsPerFrame = nsPerFrame;
+        state.counters["slowest_repeatable_over_median"] = slowestRepeatableBlock();
+    }
     else if (everythingNsPerFrame > 0.0)
         state.counters["module_ns_per_frame"] = everythingNsPerFrame - nsPerFrame;
     state.counters["median_block_us"] = median * 1.0e-3;
