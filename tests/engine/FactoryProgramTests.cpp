@@ -184,7 +184,9 @@ TEST (FactoryPrograms, ReverseProgramWritesTheReverseRowThenItsOwnValues)
     harness.set ("delay.mode", 0.0f);
     harness.processor.setCurrentProgram (3);
 
-    const auto* preset = FactoryPresets::loadFactoryPresetXml (3)->getChildByName ("preset");
+    const auto text = FactoryPresets::loadFactoryPresetXml (3);
+    ASSERT_NE (text, nullptr);
+    const auto* preset = text->getChildByName ("preset");
     ASSERT_NE (preset, nullptr);
     auto textValue = [preset] (const char* id) { return static_cast<float> (preset->getChildByAttribute ("id", id)->getDoubleAttribute ("value")); };
 
