@@ -53,10 +53,7 @@ TEST (FactoryPrograms, ProgramIndexIsClamped)
 
 TEST (FactoryPrograms, EveryTextIsADescribedDocumentInTheOlderVocabulary)
 {
-    const juce::StringArray alwaysSet { "harmony.enabled", "dual.enabled", "delay.enabled", "space.enabled", "motion.enabled", "dynamics.enabled",
-                                        "eq.enabled", "master.enabled", "mix.wet", "mix.dry", "mix.kill_dry", "mix.harmony", "mix.space",
-                                        "space.decay_time", "space.size", "space.shimmer_height", "space.modDepth", "eq.low", "eq.mid", "eq.high",
-                                        "eq.presence", "master.saturate", "master.width" };
+    const juce::StringArray alwaysSet { "harmony.enabled", "dual.enabled", "delay.enabled", "space.enabled", "motion.enabled", "dynamics.enabled", "eq.enabled", "master.enabled", "mix.wet", "mix.dry", "mix.kill_dry", "mix.harmony", "mix.space", "space.decay_time", "space.size", "space.shimmer_height", "space.modDepth", "eq.low", "eq.mid", "eq.high", "eq.presence", "master.saturate", "master.width" };
     juce::StringArray everyIdentifier;
 
     for (int program = 0; program < FactoryPresets::count; ++program)
@@ -73,8 +70,7 @@ TEST (FactoryPrograms, EveryTextIsADescribedDocumentInTheOlderVocabulary)
         const auto* preset = text->getChildByName ("preset");
         ASSERT_NE (preset, nullptr);
         ASSERT_NE (preset->getChildByName ("description"), nullptr);
-        EXPECT_TRUE (preset->getChildByName ("description")->getAllSubText().startsWith (program == 4 || program == 7 || program == 16 ? "Atmospheric \u2014"
-                                                                                                                                          : ""));
+        EXPECT_TRUE (preset->getChildByName ("description")->getAllSubText().startsWith (program == 4 || program == 7 || program == 16 ? "Atmospheric \u2014" : ""));
 
         juce::StringArray ids;
         for (auto* param : preset->getChildWithTagNameIterator ("param"))
@@ -95,10 +91,13 @@ TEST (FactoryPrograms, EveryTextIsADescribedDocumentInTheOlderVocabulary)
             EXPECT_TRUE (ids.contains (ParamID::id (static_cast<ParamID::Index> (i))));
 
         // The macro choices come before the values they would otherwise overwrite.
-        if (ids.contains ("delay.mode"))
-            for (auto* later : { "delay.time", "delay.feedback", "delay.tone", "delay.width", "delay.duck" })
-                if (ids.contains (later))
-                    EXPECT_LT (ids.indexOf ("delay.mode"), ids.indexOf (later)) << program;
+        for (auto* later : { "delay.time", "delay.feedback", "delay.tone", "delay.width", "delay.duck" })
+        {
+            if (ids.contains ("delay.mode") && ids.contains (later))
+            {
+                EXPECT_LT (ids.indexOf ("delay.mode"), ids.indexOf (later)) << program;
+            }
+        }
 
         EXPECT_FALSE (ids.contains ("delay.ping_pong"));
         EXPECT_EQ (preset->getChildByAttribute ("id", "mix.kill_dry")->getStringAttribute ("value"), "0");
@@ -137,23 +136,68 @@ TEST (FactoryPrograms, ProgramZeroSetsItsValues)
     EXPECT_EQ (log.lines[0], "Preset loaded: 001 Vellit Fifths");
 
     const std::vector<std::pair<const char*, float>> expected {
-        { "harmony.enabled", 1.0f }, { "dual.enabled", 1.0f }, { "delay.enabled", 1.0f }, { "space.enabled", 1.0f },
-        { "motion.enabled", 0.0f }, { "dynamics.enabled", 1.0f }, { "eq.enabled", 1.0f }, { "master.enabled", 1.0f },
-        { "mix.wet", 0.65f }, { "mix.dry", 0.75f }, { "mix.killDry", 0.0f }, { "mix.harmony", 0.45f }, { "mix.space", 0.22f },
-        { "harmony.key", 0.0f }, { "harmony.scale", 0.0f }, { "harmony.voiceA.interval", 7.0f }, { "harmony.voiceA.level", 0.55f },
-        { "harmony.voiceB.interval", 9.0f }, { "harmony.voiceB.level", 0.35f }, { "harmony.spread", 0.45f }, { "harmony.humanize", 0.18f },
-        { "harmony.formant", 0.55f }, { "dual.detune", 3.0f }, { "dual.width", 0.35f }, { "dual.delayMs", 5.4f },
-        { "delay.mode", 0.0f }, { "delay.time", 297.0f }, { "delay.feedback", 0.237f }, { "delay.tone", 0.6f }, { "delay.width", 0.45f },
-        { "space.decay", 1.48f }, { "space.size", 0.45f }, { "space.diffusion", 0.55f }, { "space.shimmer", 0.1f }, { "space.modDepth", 0.15f },
-        { "eq.lowGain", 0.0f }, { "eq.midGain", 0.0f }, { "eq.highGain", 1.2f }, { "eq.presenceGain", 1.2f },
-        { "master.saturate", 0.18f }, { "master.width", 0.55f },
-        { "vellspace.dry.x", 0.5f }, { "vellspace.dry.y", 0.15f }, { "vellspace.dry.z", 0.5f },
-        { "vellspace.voiceA.x", 0.22f }, { "vellspace.voiceA.y", 0.55f }, { "vellspace.voiceA.z", 0.5f },
-        { "vellspace.voiceB.x", 0.78f }, { "vellspace.voiceB.y", 0.55f }, { "vellspace.voiceB.z", 0.5f },
-        { "vellspace.dual.x", 0.5f }, { "vellspace.dual.y", 0.35f }, { "vellspace.dual.z", 0.5f },
-        { "vellspace.delay.x", 0.68f }, { "vellspace.delay.y", 0.72f }, { "vellspace.delay.z", 0.5f },
-        { "vellspace.shimmer.x", 0.32f }, { "vellspace.shimmer.y", 0.82f }, { "vellspace.shimmer.z", 0.5f },
-        { "vellspace.core.x", 0.5f }, { "vellspace.core.y", 0.5f }, { "vellspace.core.z", 0.5f },
+        { "harmony.enabled", 1.0f },
+        { "dual.enabled", 1.0f },
+        { "delay.enabled", 1.0f },
+        { "space.enabled", 1.0f },
+        { "motion.enabled", 0.0f },
+        { "dynamics.enabled", 1.0f },
+        { "eq.enabled", 1.0f },
+        { "master.enabled", 1.0f },
+        { "mix.wet", 0.65f },
+        { "mix.dry", 0.75f },
+        { "mix.killDry", 0.0f },
+        { "mix.harmony", 0.45f },
+        { "mix.space", 0.22f },
+        { "harmony.key", 0.0f },
+        { "harmony.scale", 0.0f },
+        { "harmony.voiceA.interval", 7.0f },
+        { "harmony.voiceA.level", 0.55f },
+        { "harmony.voiceB.interval", 9.0f },
+        { "harmony.voiceB.level", 0.35f },
+        { "harmony.spread", 0.45f },
+        { "harmony.humanize", 0.18f },
+        { "harmony.formant", 0.55f },
+        { "dual.detune", 3.0f },
+        { "dual.width", 0.35f },
+        { "dual.delayMs", 5.4f },
+        { "delay.mode", 0.0f },
+        { "delay.time", 297.0f },
+        { "delay.feedback", 0.237f },
+        { "delay.tone", 0.6f },
+        { "delay.width", 0.45f },
+        { "space.decay", 1.48f },
+        { "space.size", 0.45f },
+        { "space.diffusion", 0.55f },
+        { "space.shimmer", 0.1f },
+        { "space.modDepth", 0.15f },
+        { "eq.lowGain", 0.0f },
+        { "eq.midGain", 0.0f },
+        { "eq.highGain", 1.2f },
+        { "eq.presenceGain", 1.2f },
+        { "master.saturate", 0.18f },
+        { "master.width", 0.55f },
+        { "vellspace.dry.x", 0.5f },
+        { "vellspace.dry.y", 0.15f },
+        { "vellspace.dry.z", 0.5f },
+        { "vellspace.voiceA.x", 0.22f },
+        { "vellspace.voiceA.y", 0.55f },
+        { "vellspace.voiceA.z", 0.5f },
+        { "vellspace.voiceB.x", 0.78f },
+        { "vellspace.voiceB.y", 0.55f },
+        { "vellspace.voiceB.z", 0.5f },
+        { "vellspace.dual.x", 0.5f },
+        { "vellspace.dual.y", 0.35f },
+        { "vellspace.dual.z", 0.5f },
+        { "vellspace.delay.x", 0.68f },
+        { "vellspace.delay.y", 0.72f },
+        { "vellspace.delay.z", 0.5f },
+        { "vellspace.shimmer.x", 0.32f },
+        { "vellspace.shimmer.y", 0.82f },
+        { "vellspace.shimmer.z", 0.5f },
+        { "vellspace.core.x", 0.5f },
+        { "vellspace.core.y", 0.5f },
+        { "vellspace.core.z", 0.5f },
     };
 
     // Plain values after snapping to each parameter's step: 297.2 ms to 297, 0.2375 to 0.237, 1.4775 s to 1.48.
@@ -188,7 +232,8 @@ TEST (FactoryPrograms, ReverseProgramWritesTheReverseRowThenItsOwnValues)
     ASSERT_NE (text, nullptr);
     const auto* preset = text->getChildByName ("preset");
     ASSERT_NE (preset, nullptr);
-    auto textValue = [preset] (const char* id) { return static_cast<float> (preset->getChildByAttribute ("id", id)->getDoubleAttribute ("value")); };
+    auto textValue = [preset] (const char* id)
+    { return static_cast<float> (preset->getChildByAttribute ("id", id)->getDoubleAttribute ("value")); };
 
     EXPECT_EQ (harness.get ("delay.mode"), 3.0f);
     EXPECT_EQ (harness.get ("delay.reverse"), 1.0f);
@@ -209,11 +254,24 @@ TEST (FactoryPrograms, ChoicesBehindTheDescriptions)
     };
 
     const Expectation expectations[] {
-        { 8, "harmony.key", 9.0f }, { 8, "harmony.scale", 8.0f }, { 8, "delay.division", 2.0f }, { 8, "delay.sync", 1.0f },
-        { 12, "delay.division", 4.0f }, { 13, "delay.division", 2.0f }, { 11, "harmony.key", 4.0f }, { 11, "harmony.scale", 5.0f },
-        { 11, "filter.type", 0.0f }, { 11, "delay.mode", 1.0f }, { 11, "delay.pingPong", 1.0f }, { 9, "filter.type", 2.0f },
-        { 9, "motion.type", 0.0f }, { 9, "motion.target", 5.0f }, { 9, "motion.enabled", 1.0f }, { 4, "space.freeze", 1.0f },
-        { 5, "delay.enabled", 0.0f }, { 10, "harmony.enabled", 0.0f },
+        { 8, "harmony.key", 9.0f },
+        { 8, "harmony.scale", 8.0f },
+        { 8, "delay.division", 2.0f },
+        { 8, "delay.sync", 1.0f },
+        { 12, "delay.division", 4.0f },
+        { 13, "delay.division", 2.0f },
+        { 11, "harmony.key", 4.0f },
+        { 11, "harmony.scale", 5.0f },
+        { 11, "filter.type", 0.0f },
+        { 11, "delay.mode", 1.0f },
+        { 11, "delay.pingPong", 1.0f },
+        { 9, "filter.type", 2.0f },
+        { 9, "motion.type", 0.0f },
+        { 9, "motion.target", 5.0f },
+        { 9, "motion.enabled", 1.0f },
+        { 4, "space.freeze", 1.0f },
+        { 5, "delay.enabled", 0.0f },
+        { 10, "harmony.enabled", 0.0f },
     };
 
     for (const auto& e : expectations)

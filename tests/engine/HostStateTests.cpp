@@ -107,7 +107,7 @@ TEST_F (HostState, StoredMembersWinOverTheirChoiceWhateverTheOrder)
     restore (text);
     EXPECT_EQ (harness.get ("delay.mode"), 1.0f);
     EXPECT_NEAR (harness.get ("delay.feedback"), 0.3f, 1.0e-6f); // stored before the choice
-    EXPECT_NEAR (harness.get ("delay.time"), 375.0f, 1.0e-3f);    // stored after it
+    EXPECT_NEAR (harness.get ("delay.time"), 375.0f, 1.0e-3f);   // stored after it
     EXPECT_NEAR (harness.get ("delay.tone"), 0.55f, 1.0e-6f);
     EXPECT_EQ (harness.get ("delay.pingPong"), 0.0f);
     EXPECT_EQ (harness.get ("master.style"), 2.0f);

@@ -75,8 +75,7 @@ TEST_F (PresetFiles, SaveThenLoadGivesBackEveryValue)
     setDistinctValues (source);
 
     // Macro members that differ from their choice's row, and a value that normalising would bend.
-    for (const auto& [id, plain] : { std::pair { "output.gain", -3.2f }, { "master.saturate", 0.9f }, { "eq.lowGain", 5.0f },
-                                     { "delay.feedback", 0.1f }, { "motion.rate", 7.0f } })
+    for (const auto& [id, plain] : { std::pair { "output.gain", -3.2f }, { "master.saturate", 0.9f }, { "eq.lowGain", 5.0f }, { "delay.feedback", 0.1f }, { "motion.rate", 7.0f } })
         source.apvts.getParameter (id)->setValueNotifyingHost (source.apvts.getParameter (id)->convertTo0to1 (plain));
 
     const auto saved = plainValues (source);

@@ -130,7 +130,7 @@ TEST_F (PresetXml, UserFilesReadCurrentIdentifiersAsPlainValues)
     EXPECT_NEAR (harness.get ("output.gain"), -3.2f, 1.0e-5f);
     EXPECT_NEAR (harness.get ("filter.cutoff"), 1200.0f, 1.0e-3f);
     EXPECT_NEAR (harness.get ("delay.time"), 640.0f, 1.0e-3f);
-    EXPECT_NEAR (harness.get ("input.gain"), 24.0f, 1.0e-5f); // clamped to its range
+    EXPECT_NEAR (harness.get ("input.gain"), 24.0f, 1.0e-5f);   // clamped to its range
     EXPECT_NEAR (harness.get ("dual.delayMs"), 15.0f, 1.0e-4f); // older identifiers keep their conversion
 }
 

@@ -49,9 +49,15 @@ TEST (Randomise, SpheresAndEffectSettingsStayWithinTheirBounds)
         }
 
         const std::vector<std::tuple<const char*, float, float>> bounds {
-            { "space.shimmer", 0.0f, 0.5f }, { "space.modDepth", 0.1f, 0.4f }, { "delay.width", 0.4f, 0.9f },
-            { "dual.detune", 0.0f, 20.0f }, { "dual.width", 0.4f, 0.95f }, { "dual.drift", 0.0f, 0.45f },
-            { "harmony.spread", 0.4f, 0.9f }, { "harmony.humanize", 0.15f, 0.5f }, { "harmony.formant", 0.3f, 0.7f },
+            { "space.shimmer", 0.0f, 0.5f },
+            { "space.modDepth", 0.1f, 0.4f },
+            { "delay.width", 0.4f, 0.9f },
+            { "dual.detune", 0.0f, 20.0f },
+            { "dual.width", 0.4f, 0.95f },
+            { "dual.drift", 0.0f, 0.45f },
+            { "harmony.spread", 0.4f, 0.9f },
+            { "harmony.humanize", 0.15f, 0.5f },
+            { "harmony.formant", 0.3f, 0.7f },
         };
 
         // Each parameter snaps to its step, which may land on the bound itself.
@@ -124,13 +130,18 @@ TEST (Randomise, LeavesEverythingElseAlone)
 
     harness.processor.randomiseScene();
 
-    const std::set<int> written { ParamID::spaceShimmer, ParamID::spaceModDepth, ParamID::delayFeedback, ParamID::delayTone, ParamID::delayWidth,
-                                  ParamID::dualDetune, ParamID::dualWidth, ParamID::dualDrift, ParamID::harmonySpread, ParamID::harmonyHumanize,
-                                  ParamID::harmonyFormant, ParamID::delayMode, ParamID::delayTime, ParamID::delayDucking, ParamID::delayPingPong };
+    const std::set<int> written { ParamID::spaceShimmer, ParamID::spaceModDepth, ParamID::delayFeedback, ParamID::delayTone, ParamID::delayWidth, ParamID::dualDetune, ParamID::dualWidth, ParamID::dualDrift, ParamID::harmonySpread, ParamID::harmonyHumanize, ParamID::harmonyFormant, ParamID::delayMode, ParamID::delayTime, ParamID::delayDucking, ParamID::delayPingPong };
 
     for (int i = 0; i < ParamID::count; ++i)
-        if (written.count (i) == 0 && (i < ParamID::dryX || i > ParamID::coreZ))
-            EXPECT_EQ (harness.get (ParamID::id (static_cast<ParamID::Index> (i))), before[static_cast<size_t> (i)]) << ParamID::id (static_cast<ParamID::Index> (i));
+    {
+        const auto* id = ParamID::id (static_cast<ParamID::Index> (i));
+        const bool isSphere = i >= ParamID::dryX && i <= ParamID::coreZ;
+
+        if (written.count (i) == 0 && ! isSphere)
+        {
+            EXPECT_EQ (harness.get (id), before[static_cast<size_t> (i)]) << id;
+        }
+    }
 }
 
 TEST (Randomise, SilencesOneBlock)
