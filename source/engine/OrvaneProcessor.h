@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DualVoiceDoubler.h"
+#include "DynamicsProcessor.h"
 #include "MacroAnnouncer.h"
 #include "MacroPresets.h"
+#include "MultimodeFilter.h"
 #include "ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -92,6 +95,10 @@ private:
     void mixDryAndWet (juce::AudioBuffer<float>& block) noexcept;
     void applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept;
     void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
+
+    MultimodeFilter filter;
+    DualVoiceDoubler doubler;
+    DynamicsProcessor dynamics;
 
     juce::dsp::Limiter<float> limiter;
     juce::dsp::Gain<float> inputGain;

@@ -29,14 +29,14 @@ namespace
 
     struct PresetFiles : ::testing::Test
     {
-        ScopedTemporaryHome home;
+        orvane::test::ScopedTemporaryHome home;
     };
 } // namespace
 
 TEST_F (PresetFiles, SavedFileHasTheExactShapeOnDisk)
 {
     OrvaneProcessor processor;
-    const auto file = home.folder.getChildFile ("My Sound.xml");
+    const auto file = home.getFolder().getChildFile ("My Sound.xml");
     ASSERT_TRUE (processor.savePresetToFile (file, "Night Drive"));
 
     juce::String expected ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<ORVANEFXP>\r\n  <preset name=\"Night Drive\">\r\n");
@@ -60,8 +60,8 @@ TEST_F (PresetFiles, SavedFileHasTheExactShapeOnDisk)
 TEST_F (PresetFiles, EmptyNameTakesTheFileNameWithoutItsExtension)
 {
     OrvaneProcessor processor;
-    const auto withDots = home.folder.getChildFile ("Lead.v2.xml");
-    const auto withoutDot = home.folder.getChildFile ("Lead");
+    const auto withDots = home.getFolder().getChildFile ("Lead.v2.xml");
+    const auto withoutDot = home.getFolder().getChildFile ("Lead");
 
     ASSERT_TRUE (processor.savePresetToFile (withDots, {}));
     ASSERT_TRUE (processor.savePresetToFile (withoutDot, {}));
@@ -80,7 +80,7 @@ TEST_F (PresetFiles, SaveThenLoadGivesBackEveryValue)
 
     const auto saved = plainValues (source);
 
-    const auto file = home.folder.getChildFile ("round.xml");
+    const auto file = home.getFolder().getChildFile ("round.xml");
     ASSERT_TRUE (source.savePresetToFile (file, "Round"));
 
     // A fresh processor, then one whose macro choices all differ from the file's.
@@ -108,22 +108,22 @@ TEST_F (PresetFiles, LoadRefusesWhatIsNoPresetFile)
     OrvaneProcessor processor;
     const auto before = plainValues (processor);
 
-    const auto notXml = home.folder.getChildFile ("text.xml");
+    const auto notXml = home.getFolder().getChildFile ("text.xml");
     notXml.replaceWithText ("hello");
-    const auto nothingKnown = home.folder.getChildFile ("unknown.xml");
+    const auto nothingKnown = home.getFolder().getChildFile ("unknown.xml");
     nothingKnown.replaceWithText ("<ORVANEFXP><preset><param id=\"nope\" value=\"1\"/></preset></ORVANEFXP>");
-    const auto tooLarge = home.folder.getChildFile ("large.xml");
+    const auto tooLarge = home.getFolder().getChildFile ("large.xml");
     tooLarge.replaceWithText ("<ORVANEFXP><preset><param id=\"mix.wet\" value=\"0.5\"/></preset></ORVANEFXP>" + juce::String::repeatedString (" ", 1024 * 1024));
 
     std::string deep;
     for (int i = 0; i < 40; ++i)
         deep += "<preset>";
-    const auto tooDeep = home.folder.getChildFile ("deep.xml");
+    const auto tooDeep = home.getFolder().getChildFile ("deep.xml");
     tooDeep.replaceWithText ("<ORVANEFXP><preset><param id=\"mix.wet\" value=\"0.5\"/>" + juce::String (deep) + "</preset></ORVANEFXP>");
 
     EXPECT_FALSE (processor.loadPresetFromFile ({}));
-    EXPECT_FALSE (processor.loadPresetFromFile (home.folder));
-    EXPECT_FALSE (processor.loadPresetFromFile (home.folder.getChildFile ("missing.xml")));
+    EXPECT_FALSE (processor.loadPresetFromFile (home.getFolder()));
+    EXPECT_FALSE (processor.loadPresetFromFile (home.getFolder().getChildFile ("missing.xml")));
     EXPECT_FALSE (processor.loadPresetFromFile (notXml));
     EXPECT_FALSE (processor.loadPresetFromFile (nothingKnown));
     EXPECT_FALSE (processor.loadPresetFromFile (tooLarge));
@@ -135,13 +135,13 @@ TEST_F (PresetFiles, SaveFailsWhenTheFileCannotBeWritten)
 {
     OrvaneProcessor processor;
     EXPECT_FALSE (processor.savePresetToFile ({}, "x"));
-    EXPECT_FALSE (processor.savePresetToFile (home.folder.getChildFile ("no/such/folder/x.xml"), "x"));
+    EXPECT_FALSE (processor.savePresetToFile (home.getFolder().getChildFile ("no/such/folder/x.xml"), "x"));
 }
 
 TEST_F (PresetFiles, UserFolderLivesUnderTheApplicationDataFolder)
 {
     const auto folder = OrvaneProcessor::getUserPresetFolder();
-    EXPECT_EQ (folder, home.folder.getChildFile (".config/Orvane/Presets"));
+    EXPECT_EQ (folder, home.getFolder().getChildFile (".config/Orvane/Presets"));
     EXPECT_TRUE (folder.isDirectory());
 }
 
@@ -154,7 +154,7 @@ TEST_F (PresetFiles, UserFolderIsNoneWithoutAUsableHome)
 
     for (const auto* text : { "", "relative-home" })
     {
-        ScopedTemporaryHome::setHome (text);
+        orvane::test::ScopedTemporaryHome::setHome (text);
         EXPECT_EQ (OrvaneProcessor::getUserPresetFolder(), juce::File()) << "HOME=" << text;
     }
 
