@@ -70,7 +70,9 @@ TEST (FactoryPrograms, EveryTextIsADescribedDocumentInTheOlderVocabulary)
         const auto* preset = text->getChildByName ("preset");
         ASSERT_NE (preset, nullptr);
         ASSERT_NE (preset->getChildByName ("description"), nullptr);
-        EXPECT_TRUE (preset->getChildByName ("description")->getAllSubText().startsWith (program == 4 || program == 7 || program == 16 ? "Atmospheric \u2014" : ""));
+        const auto description = preset->getChildByName ("description")->getAllSubText();
+        const auto isAtmospheric = program == 4 || program == 7 || program == 16;
+        EXPECT_EQ (description.startsWith (juce::CharPointer_UTF8 ("Atmospheric \xe2\x80\x94")), isAtmospheric) << description;
 
         juce::StringArray ids;
         for (auto* param : preset->getChildWithTagNameIterator ("param"))
@@ -104,6 +106,11 @@ TEST (FactoryPrograms, EveryTextIsADescribedDocumentInTheOlderVocabulary)
     }
 
     EXPECT_EQ (everyIdentifier.size(), 83);
+
+    const auto first = FactoryPresets::loadFactoryPresetXml (0);
+    EXPECT_EQ (first->getChildByName ("preset")->getStringAttribute ("name"), "Vellit Fifths");
+    EXPECT_EQ (first->getChildByName ("preset")->getChildByName ("description")->getAllSubText(),
+               juce::CharPointer_UTF8 ("Daily driver \xe2\x80\x94 gentle fifth harmony with a tiny dreamy room. Transparent enough to play fast lines or chord work without smearing."));
 }
 
 TEST (FactoryPrograms, ResourcesAreFoundByIdentifierOnly)
