@@ -419,5 +419,5 @@ namespace
 } // namespace
 
 BENCHMARK (harmonyVoiceQuality)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (harmonyVoiceCost)->Arg (-12)->Arg (-5)->Arg (3)->Arg (7)->Arg (12)->Unit (benchmark::kMicrosecond);
+BENCHMARK (harmonyVoiceCost)->Arg (0)->Arg (-12)->Arg (-5)->Arg (3)->Arg (7)->Arg (12)->Unit (benchmark::kMicrosecond);
 BENCHMARK (harmonyVoiceSlowestBlock)->Arg (-12)->Arg (3)->Arg (12)->Iterations (1)->Unit (benchmark::kMillisecond);

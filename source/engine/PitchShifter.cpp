@@ -103,8 +103,11 @@ void PitchShifter::prepare (const juce::dsp::ProcessSpec& spec)
     coarseReference.assign (static_cast<size_t> (coarseLength), 0.0f);
     coarseCandidates.assign (static_cast<size_t> (coarseLength + coarseLags), 0.0f);
     coarseEnergy.assign (static_cast<size_t> (coarseLength + coarseLags + 1), 0.0);
-    fineReference.assign (static_cast<size_t> (matchLength), 0.0);
-    fineCandidates.assign (static_cast<size_t> (matchLength + std::max (refineLength, decimation + 4)), 0.0);
+    fineReference.assign (static_cast<size_t> (matchLength), 0.0f);
+    fineCandidates.assign (static_cast<size_t> (matchLength + decimation + 4), 0.0f);
+    refineWindow = matchLength / 2;
+    refineReference.assign (static_cast<size_t> (refineWindow), 0.0);
+    refineCandidates.assign (static_cast<size_t> (refineWindow + refineLength), 0.0);
 
     reset();
 }
@@ -301,10 +304,11 @@ double PitchShifter::findAlignedOffset (int newest, int sign) noexcept
         }
     }
 
-    return refineOffset (windowStart, bestOffset, fineReferenceEnergy);
+    // The fraction from the part of the window nearest the outgoing tap.
+    return refineOffset (windowStart + matchLength - refineWindow, bestOffset);
 }
 
-double PitchShifter::refineOffset (int windowStart, int integerOffset, double referenceEnergy) noexcept
+double PitchShifter::refineOffset (int windowStart, int integerOffset) noexcept
 {
     // The normalised correlation between the reference and a fractionally delayed copy of
     // the signal, maximised over offsets within a sample of the best integer one. The
@@ -313,26 +317,31 @@ double PitchShifter::refineOffset (int windowStart, int integerOffset, double re
     // quadratic form over the Gram matrix of the shifted segments.
     constexpr int span = refineLength;
     const int firstOffset = integerOffset - refineBefore;
-    const int length = matchLength + span;
+    const int length = refineWindow + span;
+    const auto& y = refineCandidates;
+
+    for (int i = 0; i < refineWindow; ++i)
+        refineReference[static_cast<size_t> (i)] = ringBuffer[static_cast<size_t> ((windowStart + i) & ringMask)];
 
     for (int k = 0; k < length; ++k)
-        fineCandidates[static_cast<size_t> (k)] = ringBuffer[static_cast<size_t> ((windowStart + firstOffset + k) & ringMask)];
+        refineCandidates[static_cast<size_t> (k)] = ringBuffer[static_cast<size_t> ((windowStart + firstOffset + k) & ringMask)];
+
+    const double referenceEnergy = dot (refineReference.data(), refineReference.data(), refineWindow);
 
     std::array<double, span> correlations {};
     for (int k = 0; k < span; ++k)
-        correlations[static_cast<size_t> (k)] = dot (fineReference.data(), fineCandidates.data() + k, matchLength);
+        correlations[static_cast<size_t> (k)] = dot (refineReference.data(), y.data() + k, refineWindow);
 
     // gram[p][q] = sum over i of y[i + p] y[i + q], y being the candidate segment.
     for (int d = 0; d < span; ++d)
-        gram[0][static_cast<size_t> (d)] = dot (fineCandidates.data(), fineCandidates.data() + d, matchLength);
+        gram[0][static_cast<size_t> (d)] = dot (y.data(), y.data() + d, refineWindow);
 
     for (int p = 1; p < span; ++p)
     {
         for (int q = p; q < span; ++q)
         {
-            const auto& y = fineCandidates;
             gram[static_cast<size_t> (p)][static_cast<size_t> (q)] = gram[static_cast<size_t> (p - 1)][static_cast<size_t> (q - 1)]
-                                                                     + y[static_cast<size_t> (matchLength + p - 1)] * y[static_cast<size_t> (matchLength + q - 1)]
+                                                                     + y[static_cast<size_t> (refineWindow + p - 1)] * y[static_cast<size_t> (refineWindow + q - 1)]
                                                                      - y[static_cast<size_t> (p - 1)] * y[static_cast<size_t> (q - 1)];
         }
     }

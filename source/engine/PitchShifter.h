@@ -56,7 +56,7 @@ private:
     bool needsSplice() const noexcept;
     void startSplice (int newest) noexcept;
     double findAlignedOffset (int newest, int sign) noexcept;
-    double refineOffset (int windowStart, int integerOffset, double referenceEnergy) noexcept;
+    double refineOffset (int windowStart, int integerOffset) noexcept;
     float readAt (int newest, double delayInSamples) const noexcept;
     float crossfadeGain (float progress) const noexcept;
 
@@ -104,8 +104,11 @@ private:
     std::vector<float> coarseReference;
     std::vector<float> coarseCandidates;
     std::vector<double> coarseEnergy;
-    std::vector<double> fineReference;
-    std::vector<double> fineCandidates;
+    std::vector<float> fineReference;
+    std::vector<float> fineCandidates;
+    int refineWindow = 256;
+    std::vector<double> refineReference;
+    std::vector<double> refineCandidates;
 
     // Integer lags around the best one that the fractional refinement reads.
     static constexpr int refineLength = SincInterpolator::numTaps + 2;

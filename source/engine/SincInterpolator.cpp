@@ -1,11 +1,12 @@
 #include "SincInterpolator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
     // Zeroth-order modified Bessel function of the first kind, by its power series.
-    double besselI0 (double x)
+    double besselI0 (double x) noexcept
     {
         double sum = 1.0, term = 1.0;
         const double quarterSquare = 0.25 * x * x;
@@ -28,20 +29,50 @@ SincInterpolator::SincInterpolator() = default;
 void SincInterpolator::computeKernel (double fraction, std::array<double, numTaps>& coefficients) noexcept
 {
     constexpr double halfSpan = numTaps / 2;
-    const double windowNorm = besselI0 (kaiserBeta);
+    constexpr double pi = juce::MathConstants<double>::pi;
+    static const double windowNorm = besselI0 (kaiserBeta);
+
+    // Bessel series of the Kaiser window for all taps at once (a fixed number of terms,
+    // enough for double precision up to beta = 8): the inner loops vectorise.
+    std::array<double, numTaps> quarterSquare {}, term {}, window {};
+    for (int tap = 0; tap < numTaps; ++tap)
+    {
+        const double ratio = (static_cast<double> (tap - tapsBefore) - fraction) / halfSpan;
+        const double argument = kaiserBeta * std::sqrt (std::max (0.0, 1.0 - ratio * ratio));
+        quarterSquare[static_cast<size_t> (tap)] = 0.25 * argument * argument;
+        term[static_cast<size_t> (tap)] = 1.0;
+        window[static_cast<size_t> (tap)] = 1.0;
+    }
+
+    for (int k = 1; k <= 26; ++k)
+    {
+        const double inverseSquare = 1.0 / (static_cast<double> (k) * k);
+        for (size_t tap = 0; tap < numTaps; ++tap)
+        {
+            term[tap] *= quarterSquare[tap] * inverseSquare;
+            window[tap] += term[tap];
+        }
+    }
+
+    // sin (pi (tap - tapsBefore - fraction)) only alternates in sign from tap to tap.
+    const double sineOfFraction = std::sin (pi * fraction);
     double sum = 0.0;
 
     for (int tap = 0; tap < numTaps; ++tap)
     {
         const double t = static_cast<double> (tap - tapsBefore) - fraction;
-        // Whole-sample positions get exact zeros, so integer reads copy the input.
         const double nearest = std::round (t);
-        const double sinc = std::abs (t - nearest) < 1.0e-12 ? (nearest == 0.0 ? 1.0 : 0.0)
-                                                              : std::sin (juce::MathConstants<double>::pi * t) / (juce::MathConstants<double>::pi * t);
-        const double ratio = t / halfSpan;
-        const double window = std::abs (ratio) >= 1.0 ? 0.0 : besselI0 (kaiserBeta * std::sqrt (1.0 - ratio * ratio)) / windowNorm;
-        coefficients[static_cast<size_t> (tap)] = sinc * window;
-        sum += sinc * window;
+        double sinc = 0.0;
+
+        // Whole-sample positions get exact zeros, so integer reads copy the input.
+        if (std::abs (t - nearest) < 1.0e-12)
+            sinc = nearest == 0.0 ? 1.0 : 0.0;
+        else
+            sinc = (((tap - tapsBefore) % 2 == 0) ? -sineOfFraction : sineOfFraction) / (pi * t);
+
+        const double value = std::abs (t) >= halfSpan ? 0.0 : sinc * window[static_cast<size_t> (tap)] / windowNorm;
+        coefficients[static_cast<size_t> (tap)] = value;
+        sum += value;
     }
 
     // Unit gain at DC for every fraction keeps low tones free of a ripple at the read rate.

@@ -33,11 +33,17 @@ public:
         const float* lower = kernels.data() + phase * numTaps;
         const float* upper = lower + numTaps;
 
-        float sum = 0.0f;
-        for (int tap = 0; tap < numTaps; ++tap)
-            sum += samples[tap] * (lower[tap] + blend * (upper[tap] - lower[tap]));
+        // Four independent partial sums: they map onto one SIMD register and keep the
+        // additions from waiting on each other.
+        std::array<float, 4> sums {};
+        for (int tap = 0; tap < numTaps; tap += 4)
+            for (size_t lane = 0; lane < 4; ++lane)
+            {
+                const int index = tap + static_cast<int> (lane);
+                sums[lane] += samples[index] * (lower[index] + blend * (upper[index] - lower[index]));
+            }
 
-        return sum;
+        return (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
 
     /** The kernel for a fraction computed exactly rather than from the table, for
