@@ -6,16 +6,16 @@
 
 namespace
 {
-    // 2 pi x 3.7 Hz in single precision: voice A's wobble rate; voice B's runs 15 % faster.
-    constexpr float wobbleRadiansPerSecond = 23.247787f;
-    constexpr float voiceBWobbleFactor = 1.15f;
-    constexpr float wobbleDepthAtFullHumanize = 0.003f;
+// 2 pi x 3.7 Hz in single precision: voice A's wobble rate; voice B's runs 15 % faster.
+constexpr float wobbleRadiansPerSecond = 23.247787f;
+constexpr float voiceBWobbleFactor = 1.15f;
+constexpr float wobbleDepthAtFullHumanize = 0.003f;
 
-    int32_t snappedInterval (int32_t intervalIndex, const HarmonyParams& params) noexcept
-    {
-        const auto index = static_cast<size_t> (juce::jlimit (0, 9, static_cast<int> (intervalIndex)));
-        return ScaleQuantiser::quantise (HarmonyEngine::intervalTable[index], params.key, params.scale);
-    }
+int32_t snappedInterval (int32_t intervalIndex, const HarmonyParams& params) noexcept
+{
+    const auto index = static_cast<size_t> (juce::jlimit (0, 9, static_cast<int> (intervalIndex)));
+    return ScaleQuantiser::quantise (HarmonyEngine::intervalTable[index], params.key, params.scale);
+}
 } // namespace
 
 HarmonyEngine::HarmonyEngine() = default;
@@ -40,8 +40,7 @@ void HarmonyEngine::reset() noexcept
     lfoPhaseB = 0.35f;
 }
 
-void HarmonyEngine::process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus,
-                             juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params) noexcept
+void HarmonyEngine::process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus, juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params) noexcept
 {
     const int numSamples = input.getNumSamples();
     if (numSamples <= 0 || monoFeed.empty())
@@ -67,8 +66,7 @@ void HarmonyEngine::process (const juce::AudioBuffer<float>& input, juce::AudioB
         renderChunk (input, voiceABus, voiceBBus, params, start, std::min (capacity, numSamples - start));
 }
 
-void HarmonyEngine::renderChunk (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus,
-                                 juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params, int start, int length) noexcept
+void HarmonyEngine::renderChunk (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus, juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params, int start, int length) noexcept
 {
     float* mono = monoFeed.data();
 

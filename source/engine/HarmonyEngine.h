@@ -39,8 +39,7 @@ public:
 
     /** Renders the block's two voices from the mean of the input's first two channels
         into channels 0 and 1 of each voice bus (first input.getNumSamples() samples). */
-    void process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus,
-                  juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params) noexcept;
+    void process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus, juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params) noexcept;
 
     float getLfoPhaseA() const noexcept { return lfoPhaseA; }
     float getLfoPhaseB() const noexcept { return lfoPhaseB; }
@@ -48,8 +47,7 @@ public:
     const PitchShifter& getVoiceB() const noexcept { return voiceB; }
 
 private:
-    void renderChunk (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus,
-                      juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params, int start, int length) noexcept;
+    void renderChunk (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus, juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params, int start, int length) noexcept;
 
     PitchShifter voiceA;
     PitchShifter voiceB;

@@ -97,6 +97,8 @@ void OrvaneProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     inputGain.setRampDurationSeconds (0.0);
     outputGain.setRampDurationSeconds (0.0);
 
+    harmony.prepare (spec);
+
     limiter.prepare (spec);
     limiter.setThreshold (-0.3f);
     limiter.setRelease (50.0f);
@@ -116,6 +118,7 @@ void OrvaneProcessor::releaseResources() {}
 
 void OrvaneProcessor::resetDspState() noexcept
 {
+    harmony.reset();
     limiter.reset();
     drySmoothLeft = 0.0f;
     drySmoothRight = 0.0f;
@@ -257,6 +260,22 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
 
     bool dualDone = false;
     bool harmonyDone = false;
+
+    if (isOn (harmonyEnabled))
+    {
+        HarmonyParams harmonyParams;
+        harmonyParams.key = choiceIndex (harmonyKey);
+        harmonyParams.scale = choiceIndex (harmonyScale);
+        harmonyParams.intervalIndexA = choiceIndex (harmonyVoiceAInterval);
+        harmonyParams.intervalIndexB = choiceIndex (harmonyVoiceBInterval);
+        harmonyParams.levelA = param (harmonyVoiceALevel);
+        harmonyParams.levelB = param (harmonyVoiceBLevel);
+        harmonyParams.spread = param (harmonySpread);
+        // The voice B sphere's height adds to the wobble.
+        harmonyParams.humanize = juce::jlimit (0.0f, 1.0f, param (voiceBY) - 0.5f + param (harmonyHumanize));
+        harmony.process (block, voiceABus, voiceBBus, harmonyParams);
+        harmonyDone = true;
+    }
 
     // The wet bus: both voices placed by their spheres, half the doubler and a dry send.
     wetBus.clear();

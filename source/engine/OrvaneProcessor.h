@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HarmonyEngine.h"
 #include "ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -71,6 +72,7 @@ private:
     void applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept;
     void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
 
+    HarmonyEngine harmony;
     juce::dsp::Limiter<float> limiter;
     juce::dsp::Gain<float> inputGain;
     juce::dsp::Gain<float> outputGain;

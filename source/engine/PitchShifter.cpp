@@ -5,50 +5,50 @@
 
 namespace
 {
-    constexpr int ringMask = PitchShifter::ringLength - 1;
-    constexpr int guardLength = SincInterpolator::numTaps;
-    constexpr int hannLength = 2048;
+constexpr int ringMask = PitchShifter::ringLength - 1;
+constexpr int guardLength = SincInterpolator::numTaps;
+constexpr int hannLength = 2048;
 
-    // Taps that a fractional read needs on each side of the read position.
-    constexpr double hardMinimumDelay = SincInterpolator::numTaps / 2 + 1;
+// Taps that a fractional read needs on each side of the read position.
+constexpr double hardMinimumDelay = SincInterpolator::numTaps / 2 + 1;
 
-    // Integer lags kept on each side of the best one for the fractional refinement: the
-    // kernel's taps for any offset within a sample of it.
-    constexpr int refineBefore = SincInterpolator::tapsBefore + 1;
+// Integer lags kept on each side of the best one for the fractional refinement: the
+// kernel's taps for any offset within a sample of it.
+constexpr int refineBefore = SincInterpolator::tapsBefore + 1;
 
-    constexpr float lowestRatio = 0.25f;
-    constexpr float highestRatio = 4.0f;
+constexpr float lowestRatio = 0.25f;
+constexpr float highestRatio = 4.0f;
 
-    // Share of the shortest jump that the taps may travel during one crossfade; the rest
-    // of the jump is plain playback, so crossfades never overlap.
-    constexpr double fadeTravelShare = 0.6;
+// Share of the shortest jump that the taps may travel during one crossfade; the rest
+// of the jump is plain playback, so crossfades never overlap.
+constexpr double fadeTravelShare = 0.6;
 
-    // Dot products with independent partial sums, so that they pipeline (and vectorise)
-    // without reassociating floating point behind the compiler's back.
-    template <typename Sample>
-    double dot (const Sample* a, const Sample* b, int length) noexcept
-    {
-        std::array<Sample, 8> sums {};
-        int i = 0;
+// Dot products with independent partial sums, so that they pipeline (and vectorise)
+// without reassociating floating point behind the compiler's back.
+template <typename Sample>
+double dot (const Sample* a, const Sample* b, int length) noexcept
+{
+    std::array<Sample, 8> sums {};
+    int i = 0;
 
-        for (; i + 8 <= length; i += 8)
-            for (size_t k = 0; k < 8; ++k)
-                sums[k] += a[i + static_cast<int> (k)] * b[i + static_cast<int> (k)];
+    for (; i + 8 <= length; i += 8)
+        for (size_t k = 0; k < 8; ++k)
+            sums[k] += a[i + static_cast<int> (k)] * b[i + static_cast<int> (k)];
 
-        Sample total = 0;
-        for (; i < length; ++i)
-            total += a[i] * b[i];
+    Sample total = 0;
+    for (; i < length; ++i)
+        total += a[i] * b[i];
 
-        for (auto partial : sums)
-            total += partial;
+    for (auto partial : sums)
+        total += partial;
 
-        return static_cast<double> (total);
-    }
+    return static_cast<double> (total);
+}
 
-    double normalised (double correlation, double energyA, double energyB) noexcept
-    {
-        return correlation / std::sqrt (energyA * energyB + 1.0e-30);
-    }
+double normalised (double correlation, double energyA, double energyB) noexcept
+{
+    return correlation / std::sqrt (energyA * energyB + 1.0e-30);
+}
 
 } // namespace
 
@@ -59,7 +59,8 @@ void PitchShifter::prepare (const juce::dsp::ProcessSpec& spec)
     const double sampleRate = spec.sampleRate > 0.0 ? spec.sampleRate : 48000.0;
     // Everything below is tuned at 48 kHz and scales with the rate, within what the ring holds.
     const double scale = juce::jlimit (0.5, 4.0, sampleRate / 48000.0);
-    auto scaled = [scale] (double samplesAt48k) { return static_cast<int> (std::round (samplesAt48k * scale)); };
+    auto scaled = [scale] (double samplesAt48k)
+    { return static_cast<int> (std::round (samplesAt48k * scale)); };
 
     decimation = std::max (1, scaled (4.0));
     matchLength = (scaled (512.0) / decimation) * decimation;
@@ -144,8 +145,7 @@ void PitchShifter::updateBlockSettings() noexcept
     else
     {
         direction = ratio > 1.0f ? Direction::up : Direction::down;
-        fadeLength = static_cast<int> (juce::jlimit (static_cast<double> (shortestFade), static_cast<double> (longestFade),
-                                                     fadeTravelShare * shortestJump / travelRate));
+        fadeLength = static_cast<int> (juce::jlimit (static_cast<double> (shortestFade), static_cast<double> (longestFade), fadeTravelShare * shortestJump / travelRate));
         const double travel = fadeLength * travelRate;
         // Start early enough that the outgoing tap stays within range until the fade ends.
         spliceThreshold = direction == Direction::up ? minimumDelay + travel : maximumDelay - travel;

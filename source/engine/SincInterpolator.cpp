@@ -5,23 +5,23 @@
 
 namespace
 {
-    // Zeroth-order modified Bessel function of the first kind, by its power series.
-    double besselI0 (double x) noexcept
+// Zeroth-order modified Bessel function of the first kind, by its power series.
+double besselI0 (double x) noexcept
+{
+    double sum = 1.0, term = 1.0;
+    const double quarterSquare = 0.25 * x * x;
+
+    for (int k = 1; k < 64 && term > 1.0e-17 * sum; ++k)
     {
-        double sum = 1.0, term = 1.0;
-        const double quarterSquare = 0.25 * x * x;
-
-        for (int k = 1; k < 64 && term > 1.0e-17 * sum; ++k)
-        {
-            term *= quarterSquare / (static_cast<double> (k) * k);
-            sum += term;
-        }
-
-        return sum;
+        term *= quarterSquare / (static_cast<double> (k) * k);
+        sum += term;
     }
 
-    // Trades the pass band's flatness against the kernel's leakage; tuned on shifted tones.
-    constexpr double kaiserBeta = 8.0;
+    return sum;
+}
+
+// Trades the pass band's flatness against the kernel's leakage; tuned on shifted tones.
+constexpr double kaiserBeta = 8.0;
 } // namespace
 
 SincInterpolator::SincInterpolator() = default;
