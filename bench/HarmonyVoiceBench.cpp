@@ -31,7 +31,7 @@ constexpr std::array<int, 9> shiftedIntervals { -12, -7, -5, -3, 3, 4, 5, 7, 12 
 
 //==============================================================================
 /** The textbook shifter: two taps sweeping a 2048-sample window half a window apart,
-        each weighted by a Hann window of its position, with no regard for the signal. */
+    each weighted by a Hann window of its position, with no regard for the signal. */
 class TwoTapCrossfadeShifter
 {
 public:

@@ -52,7 +52,7 @@ void HarmonyEngine::process (const juce::AudioBuffer<float>& input, juce::AudioB
     const int qA = snappedInterval (params.intervalIndexA, params);
     const int qB = snappedInterval (params.intervalIndexB, params);
 
-    const float phaseIncrement = static_cast<float> (numSamples) * (wobbleRadiansPerSecond / static_cast<float> (sampleRate));
+    const float phaseIncrement = sampleRate > 0.0 ? static_cast<float> (numSamples) * (wobbleRadiansPerSecond / static_cast<float> (sampleRate)) : 0.0f;
     lfoPhaseA = std::fmod (lfoPhaseA + phaseIncrement, juce::MathConstants<float>::twoPi);
     lfoPhaseB = std::fmod (lfoPhaseB + phaseIncrement * voiceBWobbleFactor, juce::MathConstants<float>::twoPi);
 

@@ -140,3 +140,31 @@ TEST_F (PitchShifterTest, ReturningToUnisonSettlesOnTheExactDelay)
     for (size_t i = 6000; i < output.size(); ++i)
         ASSERT_EQ (output[i], input[i - PitchShifter::unisonDelay]) << "sample " << i;
 }
+
+TEST (PitchShifterSampleRates, ShiftsAndKeepsTheUnisonDelayAtOtherRates)
+{
+    for (const double rate : { 44100.0, 96000.0 })
+    {
+        PitchShifter voice;
+        voice.prepare ({ rate, 256, 1 });
+
+        const auto input = TestSignals::sine (250.0, rate, static_cast<int> (rate), 0.5f);
+        std::vector<float> output (input.size());
+        for (size_t start = 0; start < input.size(); start += 256)
+        {
+            voice.setRatio (std::pow (2.0f, 7.0f / 12.0f));
+            voice.process (input.data() + start, output.data() + start, static_cast<int> (std::min<size_t> (256, input.size() - start)));
+        }
+
+        const double measured = TestMeasures::toneFrequency (output, rate, static_cast<int> (rate / 4));
+        EXPECT_NEAR (TestMeasures::centsBetween (measured, 250.0 * std::pow (2.0, 7.0 / 12.0)), 0.0, 0.05) << rate << " Hz";
+
+        voice.reset();
+        const auto noise = TestSignals::noise (4000, 0.5f);
+        std::vector<float> unison (noise.size());
+        voice.setRatio (1.0f);
+        voice.process (noise.data(), unison.data(), static_cast<int> (noise.size()));
+        EXPECT_EQ (TestMeasures::firstOnset (unison, 0.0f), PitchShifter::unisonDelay) << rate << " Hz";
+        EXPECT_EQ (unison.back(), noise[noise.size() - 1 - PitchShifter::unisonDelay]) << rate << " Hz";
+    }
+}
