@@ -44,7 +44,7 @@ void SincInterpolator::computeKernel (double fraction, std::array<double, numTap
         window[static_cast<size_t> (tap)] = 1.0;
     }
 
-    for (int k = 1; k <= 26; ++k)
+    for (int k = 1; k <= 20; ++k)
     {
         const double inverseSquare = 1.0 / (static_cast<double> (k) * k);
         for (size_t tap = 0; tap < numTaps; ++tap)
