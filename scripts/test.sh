@@ -7,10 +7,9 @@ build="$root/build"
 
 "$root/scripts/setup.sh" --tests
 
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=ON
-fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=ON > /dev/null
 cmake --build "$build" --config Release -j "$(nproc)"
+[[ -f "$build/CTestTestfile.cmake" ]] || { echo "The test suite was not configured (GoogleTest or Google Benchmark missing)."; exit 1; }
 
 cd "$build"
 xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j "$(nproc)" "$@"

@@ -97,7 +97,10 @@ void OrvaneProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     inputGain.setRampDurationSeconds (0.0);
     outputGain.setRampDurationSeconds (0.0);
 
+    filter.prepare (spec);
     harmony.prepare (spec);
+    doubler.prepare (spec);
+    dynamics.prepare (spec);
 
     limiter.prepare (spec);
     limiter.setThreshold (-0.3f);
@@ -119,6 +122,9 @@ void OrvaneProcessor::releaseResources() {}
 void OrvaneProcessor::resetDspState() noexcept
 {
     harmony.reset();
+    doubler.reset();
+    dynamics.reset();
+    filter.reset();
     limiter.reset();
     drySmoothLeft = 0.0f;
     drySmoothRight = 0.0f;
@@ -228,6 +234,18 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
         inputLevelRight.store (inputMeterRight);
     }
 
+    if (isOn (dynamicsEnabled))
+    {
+        DynamicsParams dynamicsParams;
+        dynamicsParams.gateThreshold = param (dynamicsGateThreshold);
+        dynamicsParams.compThreshold = param (dynamicsCompThreshold);
+        dynamicsParams.ratio = param (dynamicsRatio);
+        dynamicsParams.attack = param (dynamicsAttack);
+        dynamicsParams.release = param (dynamicsRelease);
+        dynamicsParams.makeup = param (dynamicsMakeup);
+        dynamics.process (block, dynamicsParams);
+    }
+
     // Motion LFO: one value for the whole block, taken after the phase advance.
     float lfo = 0.0f;
     int motionTargetIndex = 0;
@@ -253,13 +271,40 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
         motionPhase = 0.0f;
     }
 
+    if (isOn (filterEnabled))
+    {
+        FilterParams filterParams;
+        filterParams.type = choiceIndex (filterType);
+        filterParams.cutoff = param (filterCutoff);
+        filterParams.resonance = param (filterResonance);
+        filterParams.drive = param (filterDrive);
+
+        // Motion sweeps the cutoff by up to 40 %; the sweep stays within 80 Hz to 18 kHz.
+        if (motionTargetIndex == 0)
+            filterParams.cutoff = juce::jlimit (80.0f, 18000.0f, filterParams.cutoff * (1.0f + 0.4f * lfo));
+
+        filter.process (block, filterParams);
+    }
+
     // Sphere coordinates.
     const float dryZ = param (ParamID::dryZ);
     const float voiceAX = param (ParamID::voiceAX), voiceAZ = param (ParamID::voiceAZ);
     const float voiceBX = param (ParamID::voiceBX), voiceBZ = param (ParamID::voiceBZ);
+    const float dualX = param (ParamID::dualX), dualY = param (ParamID::dualY), dualZ = param (ParamID::dualZ);
 
     bool dualDone = false;
     bool harmonyDone = false;
+
+    if (isOn (dualEnabled))
+    {
+        DualVoiceParams dualParams;
+        dualParams.detune = param (dualDetune) * pointScale (dualY);
+        dualParams.drift = param (dualDrift);
+        dualParams.delayMs = param (dualDelayMs) * pointScale (dualZ);
+        dualParams.width = juce::jlimit (0.0f, 1.0f, param (dualWidth) * pointScale (dualX));
+        doubler.process (block, dualBus, dualParams);
+        dualDone = true;
+    }
 
     if (isOn (harmonyEnabled))
     {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "DualVoiceDoubler.h"
+#include "DynamicsProcessor.h"
 #include "HarmonyEngine.h"
+#include "MultimodeFilter.h"
 #include "ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,7 +75,11 @@ private:
     void applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept;
     void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
 
+    MultimodeFilter filter;
     HarmonyEngine harmony;
+    DualVoiceDoubler doubler;
+    DynamicsProcessor dynamics;
+
     juce::dsp::Limiter<float> limiter;
     juce::dsp::Gain<float> inputGain;
     juce::dsp::Gain<float> outputGain;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 /** Signal makers and measures shared by the audio tests. */
@@ -14,6 +15,15 @@ namespace TestSignals
         std::vector<float> out (static_cast<size_t> (numSamples));
         for (int i = 0; i < numSamples; ++i)
             out[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRate + phase));
+        return out;
+    }
+
+    /** A tone of constant magnitude: every sample is +amplitude or -amplitude. */
+    inline std::vector<float> square (double frequencyHz, double sampleRate, int numSamples, float amplitude = 1.0f)
+    {
+        std::vector<float> out (static_cast<size_t> (numSamples));
+        for (int i = 0; i < numSamples; ++i)
+            out[static_cast<size_t> (i)] = std::fmod (frequencyHz * i / sampleRate, 1.0) < 0.5 ? amplitude : -amplitude;
         return out;
     }
 
@@ -113,3 +123,35 @@ namespace TestMeasures
         return -1;
     }
 } // namespace TestMeasures
+
+namespace TestBuffers
+{
+    /** A buffer holding the given signals, one per channel (all of the same length). */
+    inline juce::AudioBuffer<float> fromChannels (std::initializer_list<const std::vector<float>*> channels)
+    {
+        const int numSamples = channels.size() > 0 ? static_cast<int> ((*channels.begin())->size()) : 0;
+        juce::AudioBuffer<float> buffer (static_cast<int> (channels.size()), numSamples);
+        int channel = 0;
+        for (const auto* signal : channels)
+            buffer.copyFrom (channel++, 0, signal->data(), numSamples);
+        return buffer;
+    }
+
+    inline std::vector<float> channel (const juce::AudioBuffer<float>& buffer, int channelIndex)
+    {
+        const auto* data = buffer.getReadPointer (channelIndex);
+        return { data, data + buffer.getNumSamples() };
+    }
+
+    /** Calls process (block) for consecutive pieces of at most blockSize samples, as a host would. */
+    template <typename ProcessFunction>
+    void processInBlocks (juce::AudioBuffer<float>& buffer, int blockSize, ProcessFunction&& process)
+    {
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                            std::min (blockSize, buffer.getNumSamples() - start));
+            process (block);
+        }
+    }
+} // namespace TestBuffers

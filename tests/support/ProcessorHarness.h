@@ -4,7 +4,26 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <vector>
+
+/** A play head that reports a fixed tempo, or a position without one. */
+class FixedTempoPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit FixedTempoPlayHead (std::optional<double> bpmToReport) : bpm (bpmToReport) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        if (bpm.has_value())
+            info.setBpm (*bpm);
+        return info;
+    }
+
+private:
+    std::optional<double> bpm;
+};
 
 /** Drives an OrvaneProcessor the way a host does: prepare, parameter changes
     between blocks, then blocks of audio processed in place. */
@@ -24,6 +43,13 @@ public:
         auto* parameter = processor.apvts.getParameter (identifier);
         jassert (parameter != nullptr);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    /** Gives the processor a play head reporting this tempo (none: a position without tempo). */
+    void setHostTempo (std::optional<double> bpm)
+    {
+        playHead = std::make_unique<FixedTempoPlayHead> (bpm);
+        processor.setPlayHead (playHead.get());
     }
 
     float get (const char* identifier) const
@@ -73,6 +99,7 @@ public:
         return run (mono, mono, blockLength);
     }
 
+    std::unique_ptr<FixedTempoPlayHead> playHead;
     OrvaneProcessor processor;
     double sampleRate;
     int blockSize;

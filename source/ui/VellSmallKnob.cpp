@@ -1,0 +1,6 @@
+#include "VellSmallKnob.h"
+
+VellSmallKnob::VellSmallKnob (const juce::String& captionText)
+    : VellKnob (captionText, true)
+{
+}
