@@ -38,8 +38,8 @@ void SincInterpolator::computeKernel (double fraction, std::array<double, numTap
     for (int tap = 0; tap < numTaps; ++tap)
     {
         const double ratio = (static_cast<double> (tap - tapsBefore) - fraction) / halfSpan;
-        const double argument = kaiserBeta * std::sqrt (std::max (0.0, 1.0 - ratio * ratio));
-        quarterSquare[static_cast<size_t> (tap)] = 0.25 * argument * argument;
+        // The series only needs the square of the Bessel argument beta * sqrt (1 - ratio^2).
+        quarterSquare[static_cast<size_t> (tap)] = 0.25 * kaiserBeta * kaiserBeta * std::max (0.0, 1.0 - ratio * ratio);
         term[static_cast<size_t> (tap)] = 1.0;
         window[static_cast<size_t> (tap)] = 1.0;
     }

@@ -1,3 +1,4 @@
+#include "support/AllocationCounter.h"
 #include "support/AudioTestHelpers.h"
 #include "support/ProcessorHarness.h"
 
@@ -193,6 +194,26 @@ TEST_F (HarmonyEngineTest, ResetRestartsBothVoicesSilent)
     const auto out = render (TestSignals::noise (4000, 0.5f), {}, plainParams (unisonIndex, unisonIndex));
     EXPECT_EQ (TestMeasures::firstOnset (out[0], 0.0f), PitchShifter::unisonDelay);
     EXPECT_EQ (TestMeasures::firstOnset (out[3], 0.0f), PitchShifter::unisonDelay);
+}
+
+TEST_F (HarmonyEngineTest, ProcessingAllocatesNothing)
+{
+    const auto input = TestSignals::sine (220.0, sampleRate, blockSize, 0.5f);
+    juce::AudioBuffer<float> block (2, blockSize);
+    block.copyFrom (0, 0, input.data(), blockSize);
+    block.copyFrom (1, 0, input.data(), blockSize);
+
+    auto params = plainParams (9, 0);
+    params.humanize = 1.0f;
+
+    ScopedAllocationCounter allocations;
+    for (int i = 0; i < 200; ++i)
+    {
+        params.intervalIndexA = i % 10;
+        engine.process (block, busA, busB, params);
+    }
+
+    EXPECT_EQ (allocations.getCount(), 0u);
 }
 
 //==============================================================================
