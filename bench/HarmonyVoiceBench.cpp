@@ -25,7 +25,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int skippedSamples = 8192;
-constexpr int analysisLength = 1 << 19;
+constexpr int analysisLength = 1 << 20;
 constexpr double pi = juce::MathConstants<double>::pi;
 constexpr std::array<int, 9> shiftedIntervals { -12, -7, -5, -3, 3, 4, 5, 7, 12 };
 
@@ -161,11 +161,13 @@ double measureCentsError (const std::vector<float>& output, double intended)
     for (int start = skippedSamples; start + segment <= skippedSamples + analysisLength; start += hop)
     {
         std::complex<double> sum;
+        std::complex<double> rotation = std::polar (1.0, -2.0 * pi * intended * start / sampleRate);
+        const std::complex<double> step = std::polar (1.0, -2.0 * pi * intended / sampleRate);
         for (int i = 0; i < segment; ++i)
         {
             const double window = 0.5 - 0.5 * std::cos (2.0 * pi * i / segment);
-            const double time = static_cast<double> (start + i);
-            sum += window * output[static_cast<size_t> (start + i)] * std::polar (1.0, -2.0 * pi * intended * time / sampleRate);
+            sum += window * output[static_cast<size_t> (start + i)] * rotation;
+            rotation *= step;
         }
         phases.push_back (std::arg (sum));
     }
@@ -197,11 +199,16 @@ double measurePurityDb (const std::vector<float>& output, double intendedFundame
 {
     std::vector<std::complex<double>> spectrum (analysisLength);
 
-    // Four-term Blackman-Harris: sidelobes below -92 dB, main lobe inside 15 cents of 55 Hz.
+    // Seven-term Blackman-Harris: sidelobes near -180 dB, so the measure reaches far below
+    // the targets; over 2^20 samples its main lobe (7 bins) stays inside 15 cents of 55 Hz.
+    constexpr std::array<double, 7> terms { 0.27105140069342, -0.43329793923448, 0.21812299954311, -0.06592544638803, 0.01081174209837, -0.00077658482522, 0.00001388721735 };
+
     for (int i = 0; i < analysisLength; ++i)
     {
         const double x = 2.0 * pi * i / analysisLength;
-        const double window = 0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2.0 * x) - 0.01168 * std::cos (3.0 * x);
+        double window = 0.0;
+        for (size_t k = 0; k < terms.size(); ++k)
+            window += terms[k] * std::cos (static_cast<double> (k) * x);
         spectrum[static_cast<size_t> (i)] = window * output[static_cast<size_t> (skippedSamples + i)];
     }
 
@@ -310,6 +317,10 @@ void harmonyVoiceQuality (benchmark::State& state)
         for (const auto& signal : signals)
         {
             const auto input = makeSignal (signal, skippedSamples + analysisLength);
+
+            // The measure's own floor: the signal itself, as if shifted perfectly.
+            const auto floor = measure (input, signal, 0);
+            std::printf ("%-9s %5s | %13.4f %7.1f %6.1f |\n", signal.name, "input", floor.centsError, floor.purityDb, floor.clickDb);
 
             for (const int semitones : shiftedIntervals)
             {
