@@ -429,7 +429,8 @@ void PitchShifter::process (const float* input, float* output, int numSamples) n
         if (newest < guardLength)
             ringBuffer[static_cast<size_t> (ringLength + newest)] = x;
 
-        const float low = lowPassB0 * x + lowPassB1 * lowPassX1 + lowPassB2 * lowPassX2 - lowPassA1 * lowPassY1 - lowPassA2 * lowPassY2;
+        // The last output enters last, keeping the filter's recursion short.
+        const float low = (lowPassB0 * x + lowPassB1 * lowPassX1 + lowPassB2 * lowPassX2 - lowPassA2 * lowPassY2) - lowPassA1 * lowPassY1;
         lowPassX2 = lowPassX1;
         lowPassX1 = x;
         lowPassY2 = lowPassY1;
