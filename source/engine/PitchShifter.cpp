@@ -89,7 +89,8 @@ void PitchShifter::prepare (const juce::dsp::ProcessSpec& spec)
     {
         const double cutoff = std::min (1000.0, 0.2 * sampleRate);
         const double omega = juce::MathConstants<double>::twoPi * cutoff / sampleRate;
-        const double alpha = std::sin (omega) / (2.0 * juce::MathConstants<double>::sqrt2 * 0.5);
+        const double butterworthQ = 1.0 / juce::MathConstants<double>::sqrt2;
+        const double alpha = std::sin (omega) / (2.0 * butterworthQ);
         const double cosine = std::cos (omega);
         const double a0 = 1.0 + alpha;
         lowPassB0 = static_cast<float> ((1.0 - cosine) * 0.5 / a0);
