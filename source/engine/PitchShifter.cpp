@@ -196,9 +196,11 @@ void PitchShifter::startSplice (int newest) noexcept
 
 double PitchShifter::findAlignedOffset (int newest, int sign) noexcept
 {
-    // The match window: matchLength samples around the outgoing tap, most of them behind it.
+    // The match window: matchLength samples around the outgoing tap, most of them behind it,
+    // and never past what the refinement may read of the newest samples.
     const int readPosition = newest - static_cast<int> (std::ceil (delay));
-    const int windowStart = readPosition + matchLookAhead - matchLength;
+    const int windowEnd = std::min (readPosition + matchLookAhead, newest - refineLength);
+    const int windowStart = windowEnd - matchLength;
 
     // Coarse: normalised correlation of the low-passed input at every decimation-th lag,
     // on every decimation-th sample, over the whole jump range.
