@@ -41,11 +41,6 @@ public:
         into channels 0 and 1 of each voice bus (first input.getNumSamples() samples). */
     void process (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus, juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params) noexcept;
 
-    float getLfoPhaseA() const noexcept { return lfoPhaseA; }
-    float getLfoPhaseB() const noexcept { return lfoPhaseB; }
-    const PitchShifter& getVoiceA() const noexcept { return voiceA; }
-    const PitchShifter& getVoiceB() const noexcept { return voiceB; }
-
 private:
     void renderChunk (const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& voiceABus, juce::AudioBuffer<float>& voiceBBus, const HarmonyParams& params, int start, int length) noexcept;
 
