@@ -186,6 +186,40 @@ TEST_F (HarmonyEngineTest, LevelsAndSpreadPlaceTheVoices)
     }
 }
 
+TEST_F (HarmonyEngineTest, HumanizeWobblesThePitchByAtMostThreeTenthsOfAPercent)
+{
+    const auto input = TestSignals::sine (500.0, sampleRate, 80000, 0.5f);
+    const double intended = 500.0 * std::pow (2.0, 7.0 / 12.0);
+
+    for (const float humanize : { 0.0f, 1.0f })
+    {
+        engine.reset();
+        auto params = plainParams (8, 8); // +7 in C major
+        params.scale = 0;
+        params.humanize = humanize;
+        const auto voices = render (input, input, params);
+        const auto& out = voices[0];
+
+        // Pitch of 20 ms windows against the interval: 0.3 % is 5.2 cents.
+        double largest = 0.0;
+        for (size_t start = 8192; start + 960 <= out.size(); start += 960)
+        {
+            const std::vector<float> window (out.begin() + static_cast<long> (start), out.begin() + static_cast<long> (start + 960));
+            largest = std::max (largest, std::abs (TestMeasures::centsBetween (TestMeasures::toneFrequency (window, sampleRate), intended)));
+        }
+
+        if (humanize > 0.0f)
+        {
+            EXPECT_GT (largest, 3.0);
+            EXPECT_LT (largest, 5.3);
+        }
+        else
+        {
+            EXPECT_LT (largest, 0.1);
+        }
+    }
+}
+
 TEST_F (HarmonyEngineTest, ResetRestartsBothVoicesSilent)
 {
     render (TestSignals::noise (10000, 0.5f), {}, plainParams (9, 0));
