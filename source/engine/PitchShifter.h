@@ -28,7 +28,7 @@ public:
 
     PitchShifter();
 
-    /** Sizes and clears the rings and the search buffers for the spec's sample rate. */
+    /** Sizes and clears the rings and the search buffers for the given sample rate. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Clears the rings and returns the read tap to the unison delay; keeps the ratio. */
