@@ -182,6 +182,7 @@ void PitchShifter::startSplice (int newest) noexcept
     {
         // Back to unison after a shifted passage: one plain crossfade to the exact delay.
         incomingDelay = unisonDelay;
+        spliceCorrelation = 1.0f;
     }
     else
     {
@@ -391,6 +392,9 @@ double PitchShifter::refineOffset (int windowStart, int integerOffset) noexcept
             estimate = juce::jlimit (-1.0 + step, 1.0 - step, estimate + juce::jlimit (-1.5, 1.5, 0.5 * (below - above) / curvature) * step);
     }
 
+    // How alike the taps are at the chosen offset decides how their gains add up.
+    spliceCorrelation = static_cast<float> (juce::jlimit (0.0, 1.0, scoreAt (estimate)));
+
     return integerOffset + estimate;
 }
 
@@ -450,7 +454,22 @@ void PitchShifter::process (const float* input, float* output, int numSamples) n
         if (fading)
         {
             const float incoming = readAt (newest, incomingDelay);
-            y += crossfadeGain (fadeProgress) * (incoming - y);
+            const float rising = crossfadeGain (fadeProgress);
+            float incomingGain = rising, outgoingGain = 1.0f - rising;
+
+            // Taps that do not match (noise, breath, chords) add in power rather than in
+            // amplitude: scale the pair so that the sum keeps the level whatever their
+            // correlation. On matched periodic material the scale is 1.
+            if (spliceCorrelation < 0.999f)
+            {
+                const float power = incomingGain * incomingGain + outgoingGain * outgoingGain
+                                    + 2.0f * spliceCorrelation * incomingGain * outgoingGain;
+                const float scale = 1.0f / std::sqrt (power);
+                incomingGain *= scale;
+                outgoingGain *= scale;
+            }
+
+            y = outgoingGain * y + incomingGain * incoming;
             incomingDelay += delayStep;
             fadeProgress += fadeStep;
 

@@ -93,6 +93,9 @@ private:
     bool fading = false;
     float fadeProgress = 0.0f;
     float fadeStep = 0.0f;
+    // Normalised correlation of the two taps at the splice (0 to 1), which sets how their
+    // gains add up.
+    float spliceCorrelation = 1.0f;
 
     // Settings of the current block.
     Direction direction = Direction::unison;

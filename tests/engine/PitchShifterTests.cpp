@@ -124,7 +124,8 @@ TEST_P (ShiftedIntervalTest, NoiseKeepsItsLevelAndStaysFinite)
         ASSERT_TRUE (std::isfinite (sample));
 
     EXPECT_LT (TestMeasures::peak (output), 1.0);
-    EXPECT_NEAR (TestMeasures::toDecibels (TestMeasures::rms (output, settleSamples)), TestMeasures::toDecibels (TestMeasures::rms (input)), 1.5);
+    // Unmatched splices add the taps in power, so even noise keeps its level.
+    EXPECT_NEAR (TestMeasures::toDecibels (TestMeasures::rms (output, settleSamples)), TestMeasures::toDecibels (TestMeasures::rms (input)), 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryShiftedInterval, ShiftedIntervalTest, ::testing::Values (-12, -7, -5, -3, 3, 4, 5, 7, 12));
