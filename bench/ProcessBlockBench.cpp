@@ -4,35 +4,35 @@
 
 namespace
 {
-    // The whole chain at its defaults, on noise, at 48 kHz.
-    void processBlockAtDefaults (benchmark::State& state)
+// The whole chain at its defaults, on noise, at 48 kHz.
+void processBlockAtDefaults (benchmark::State& state)
+{
+    const int blockSize = static_cast<int> (state.range (0));
+    constexpr double sampleRate = 48000.0;
+
+    OrvaneProcessor processor;
+    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> noise (2, blockSize), buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (42);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            noise.setSample (channel, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
+
+    for (auto _ : state)
     {
-        const int blockSize = static_cast<int> (state.range (0));
-        constexpr double sampleRate = 48000.0;
-
-        OrvaneProcessor processor;
-        processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
-
-        juce::AudioBuffer<float> noise (2, blockSize), buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        juce::Random random (42);
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                noise.setSample (channel, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
-
-        for (auto _ : state)
-        {
-            buffer.makeCopyOf (noise, true);
-            processor.processBlock (buffer, midi);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        }
-
-        const double frames = static_cast<double> (state.iterations()) * blockSize;
-        state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+        buffer.makeCopyOf (noise, true);
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
+
+    const double frames = static_cast<double> (state.iterations()) * blockSize;
+    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+}
 } // namespace
 
 BENCHMARK (processBlockAtDefaults)->Arg (64)->Arg (256)->Arg (1024)->Unit (benchmark::kMicrosecond);

@@ -2,10 +2,14 @@
 
 #include "ChainMath.h"
 #include "FactoryPresets.h"
+#include "HostState.h"
+#include "PresetFiles.h"
+#include "SceneRandomiser.h"
+#include "ui/OrvaneEditor.h"
 
 namespace
 {
-    constexpr std::array<ParamID::Index, 4> macroChoices { ParamID::eqPreset, ParamID::masterStyle, ParamID::motionType, ParamID::delayMode };
+    constexpr auto& macroChoices = MacroPresets::choices;
 
     float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
     {
@@ -49,15 +53,41 @@ bool OrvaneProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* OrvaneProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OrvaneEditor (*this);
 }
 
+class OrvaneProcessor::ScopedOwnChange
+{
+public:
+    explicit ScopedOwnChange (std::atomic<juce::Thread::ThreadID>& threadToMark)
+        : marked (threadToMark)
+        , previous (threadToMark.exchange (juce::Thread::getCurrentThreadId()))
+    {
+    }
+
+    ~ScopedOwnChange() { marked.store (previous); }
+
+private:
+    std::atomic<juce::Thread::ThreadID>& marked;
+    juce::Thread::ThreadID previous;
+};
+
+//==============================================================================
 int OrvaneProcessor::getNumPrograms() { return FactoryPresets::count; }
 int OrvaneProcessor::getCurrentProgram() { return currentProgram.load(); }
 
 void OrvaneProcessor::setCurrentProgram (int index)
 {
-    currentProgram.store (juce::jlimit (0, FactoryPresets::count - 1, index));
+    const auto program = juce::jlimit (0, FactoryPresets::count - 1, index);
+    currentProgram.store (program);
+
+    const auto text = FactoryPresets::loadFactoryPresetXml (program);
+
+    if (text == nullptr || ! applyPresetXml (apvts, *text))
+        return;
+
+    juce::Logger::writeToLog (juce::String ("Preset loaded: ") + FactoryPresets::names[static_cast<size_t> (program)]);
+    resetRequested.exchange (true);
 }
 
 const juce::String OrvaneProcessor::getProgramName (int index)
@@ -70,10 +100,56 @@ const juce::String OrvaneProcessor::getProgramName (int index)
 
 void OrvaneProcessor::changeProgramName (int, const juce::String&) {}
 
-void OrvaneProcessor::getStateInformation (juce::MemoryBlock&) {}
-void OrvaneProcessor::setStateInformation (const void*, int) {}
+//==============================================================================
+void OrvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    HostState::save (apvts, destData);
+}
 
-void OrvaneProcessor::parameterChanged (const juce::String&, float) {}
+void OrvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const ScopedOwnChange ownChange (ownChangeThread);
+
+    if (HostState::restore (apvts, data, sizeInBytes))
+        resetRequested.exchange (true);
+}
+
+//==============================================================================
+void OrvaneProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    const auto macro = macroWriter.apply (parameterID, newValue);
+
+    // A host that made this change itself is not told about the group (its wrapper drops
+    // reports made during the host's own change): announce the members again later.
+    if (macro != MacroPresets::count && ownChangeThread.load() != juce::Thread::getCurrentThreadId())
+        macroAnnouncer.requestAnnouncement (macro);
+}
+
+bool OrvaneProcessor::savePresetToFile (const juce::File& file, const juce::String& name)
+{
+    return PresetFiles::savePresetToFile (apvts, file, name);
+}
+
+bool OrvaneProcessor::loadPresetFromFile (const juce::File& file)
+{
+    return PresetFiles::loadPresetFromFile (apvts, file);
+}
+
+bool OrvaneProcessor::applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)
+{
+    return PresetFiles::applyPresetXml (state, element);
+}
+
+juce::File OrvaneProcessor::getUserPresetFolder()
+{
+    return PresetFiles::getUserPresetFolder();
+}
+
+void OrvaneProcessor::randomiseScene()
+{
+    SceneRandomiser::randomise (apvts, juce::Random::getSystemRandom());
+    resetRequested.exchange (true);
+}
 
 bool OrvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -3,6 +3,8 @@
 #include "DualVoiceDoubler.h"
 #include "DynamicsProcessor.h"
 #include "HarmonyEngine.h"
+#include "MacroAnnouncer.h"
+#include "MacroPresets.h"
 #include "MultimodeFilter.h"
 #include "ParameterIds.h"
 
@@ -50,7 +52,27 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** Macro presets: a change of "eq.preset", "master.style", "motion.type" or "delay.mode"
+        writes that choice's group of parameters at once, on the thread that made the change
+        (the audio thread under host automation: allocation-free). */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** Writes every parameter's plain value as a user preset file; true when written. */
+    bool savePresetToFile (const juce::File& file, const juce::String& name);
+
+    /** Loads a preset file (user file or factory text); true when a parameter was set. */
+    bool loadPresetFromFile (const juce::File& file);
+
+    /** Applies a preset document to a parameter state; true when a "param" element was applied. */
+    static bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);
+
+    /** The folder of the user's preset files (created when missing), or an empty File when
+        the user's application-data folder is unknown: then nothing can be saved there. */
+    static juce::File getUserPresetFolder();
+
+    /** Scatters the spheres, draws new effect settings and a delay mode, and clears the
+        effect state. Message thread. */
+    void randomiseScene();
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -97,11 +119,20 @@ private:
     float drySmoothRight = 0.0f;
     float motionPhase = 0.0f;
 
+    /** Marks the thread running a state restore: the host re-reads every value after it,
+        so the macro groups written on the way need no second announcement. */
+    class ScopedOwnChange;
+
     std::atomic<bool> resetRequested { false };
     std::atomic<int> currentProgram { 0 };
+    std::atomic<juce::Thread::ThreadID> ownChangeThread { nullptr };
 
     std::array<std::atomic<float>*, ParamID::count> rawParameters {};
     int preparedBlockSize = 0;
+
+    // Declared last: built once every parameter exists, destroyed first.
+    MacroPresets::Writer macroWriter { apvts };
+    MacroAnnouncer macroAnnouncer { macroWriter };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneProcessor)
 };

@@ -125,10 +125,11 @@ TEST (ParameterLayout, ChoicesAndTexts)
     for (const auto& [id, index] : defaults)
         EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (id))->getIndex(), index) << id;
 
-    // Text decimals follow each float's interval.
-    EXPECT_EQ (apvts.getParameter ("filter.resonance")->getCurrentValueAsText(), "0.70");
-    EXPECT_EQ (apvts.getParameter ("filter.drive")->getCurrentValueAsText(), "0.000");
-    EXPECT_EQ (apvts.getParameter ("filter.cutoff")->getCurrentValueAsText(), "6000");
-    EXPECT_EQ (apvts.getParameter ("delay.time")->getCurrentValueAsText(), "375");
-    EXPECT_EQ (apvts.getParameter ("output.gain")->getCurrentValueAsText(), "-3.2");
+    // Text decimals follow each float's interval (at the defaults: the delay mode above wrote its row).
+    OrvaneProcessor fresh;
+    EXPECT_EQ (fresh.apvts.getParameter ("filter.resonance")->getCurrentValueAsText(), "0.70");
+    EXPECT_EQ (fresh.apvts.getParameter ("filter.drive")->getCurrentValueAsText(), "0.000");
+    EXPECT_EQ (fresh.apvts.getParameter ("filter.cutoff")->getCurrentValueAsText(), "6000");
+    EXPECT_EQ (fresh.apvts.getParameter ("delay.time")->getCurrentValueAsText(), "375");
+    EXPECT_EQ (fresh.apvts.getParameter ("output.gain")->getCurrentValueAsText(), "-3.2");
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** Moves parameter values between a parameter state and preset documents:
+
+    <ORVANEFXP><preset name="..."><param id="..." value="..."/>...</preset></ORVANEFXP>
+
+    User files (written here) hold plain values under current identifiers. Factory texts
+    also carry a "description" element and use the older vocabulary with normalised
+    values, converted through legacyParameterIds. */
+namespace PresetFiles
+{
+    /** Writes every parameter's plain value as a user preset; true when the file was written. */
+    bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::File& file, const juce::String& name);
+
+    /** Parses a preset file and applies it; true when at least one parameter was set. */
+    bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file);
+
+    /** Applies a preset document; true when at least one "param" element was applied.
+
+        A factory text (one with a "description") is applied element by element in document
+        order, so a macro choice overwrites its group at that point. A user file reads its
+        current identifiers as plain values, clamped to their ranges, and sets the macro
+        choices before everything else, so every stored value wins over the macro rows.
+        Values that are not finite numbers are skipped. */
+    bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);
+
+    /** <user application data>/Orvane/Presets, created when missing; an empty File when the
+        user's application-data folder is unknown or not an absolute path. */
+    juce::File getUserPresetFolder();
+} // namespace PresetFiles
