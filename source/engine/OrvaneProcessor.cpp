@@ -174,6 +174,7 @@ void OrvaneProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     outputGain.setRampDurationSeconds (0.0);
 
     filter.prepare (spec);
+    harmony.prepare (spec);
     doubler.prepare (spec);
     dynamics.prepare (spec);
 
@@ -196,6 +197,7 @@ void OrvaneProcessor::releaseResources() {}
 
 void OrvaneProcessor::resetDspState() noexcept
 {
+    harmony.reset();
     doubler.reset();
     dynamics.reset();
     filter.reset();
@@ -378,6 +380,22 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
         dualParams.width = juce::jlimit (0.0f, 1.0f, param (dualWidth) * pointScale (dualX));
         doubler.process (block, dualBus, dualParams);
         dualDone = true;
+    }
+
+    if (isOn (harmonyEnabled))
+    {
+        HarmonyParams harmonyParams;
+        harmonyParams.key = choiceIndex (harmonyKey);
+        harmonyParams.scale = choiceIndex (harmonyScale);
+        harmonyParams.intervalIndexA = choiceIndex (harmonyVoiceAInterval);
+        harmonyParams.intervalIndexB = choiceIndex (harmonyVoiceBInterval);
+        harmonyParams.levelA = param (harmonyVoiceALevel);
+        harmonyParams.levelB = param (harmonyVoiceBLevel);
+        harmonyParams.spread = param (harmonySpread);
+        // The voice B sphere's height adds to the wobble.
+        harmonyParams.humanize = juce::jlimit (0.0f, 1.0f, param (voiceBY) - 0.5f + param (harmonyHumanize));
+        harmony.process (block, voiceABus, voiceBBus, harmonyParams);
+        harmonyDone = true;
     }
 
     // The wet bus: both voices placed by their spheres, half the doubler and a dry send.

@@ -2,6 +2,7 @@
 
 #include "DualVoiceDoubler.h"
 #include "DynamicsProcessor.h"
+#include "HarmonyEngine.h"
 #include "MacroAnnouncer.h"
 #include "MacroPresets.h"
 #include "MultimodeFilter.h"
@@ -97,6 +98,7 @@ private:
     void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
 
     MultimodeFilter filter;
+    HarmonyEngine harmony;
     DualVoiceDoubler doubler;
     DynamicsProcessor dynamics;
 
