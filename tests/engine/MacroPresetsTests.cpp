@@ -1,3 +1,4 @@
+#include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 
 #include "engine/MacroAnnouncer.h"
@@ -173,4 +174,22 @@ TEST (MacroAnnouncer, ReannouncesTheRequestedGroupsWithoutChangingThem)
 
     EXPECT_NEAR (harness.get ("master.saturate"), 0.45f, 1.0e-6f);
     EXPECT_NEAR (harness.get ("master.width"), 1.1f, 1.0e-6f);
+}
+
+TEST (MacroPresets, AnAutomatedChoiceWritesItsGroupWithoutAllocating)
+{
+    // Under host automation the group is written on the audio thread, between blocks.
+    ProcessorHarness harness;
+    for (auto* choice : { "eq.preset", "master.style", "motion.type", "delay.mode" })
+        harness.set (choice, 1.0f);
+
+    auto& parameters = harness.processor.getParameters();
+    ScopedAllocationCounter allocations;
+
+    for (int change = 0; change < 40; ++change)
+        for (auto choice : MacroPresets::choices)
+            parameters[choice]->setValueNotifyingHost ((change % 2 == 0) ? 0.0f : 1.0f);
+
+    EXPECT_EQ (allocations.getCount(), 0u);
+    EXPECT_NEAR (harness.get ("delay.time"), 500.0f, 1.0e-3f);
 }
