@@ -95,7 +95,6 @@ private:
     void processChunk (juce::AudioBuffer<float>& block, std::optional<double> hostBpm) noexcept;
     void mixDryAndWet (juce::AudioBuffer<float>& block) noexcept;
     void applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept;
-    void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
 
     MultimodeFilter filter;
     HarmonyEngine harmony;
