@@ -98,6 +98,25 @@ namespace HostState
             }
         }
 
+        // The framework would give a parameter missing from the stored tree its default;
+        // it keeps its current value instead, in a child appended at the end.
+        juce::StringArray missing;
+
+        for (auto* parameter : state.processor.getParameters())
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+                if (! restored.getChildWithProperty (idProperty, withId->paramID).isValid())
+                    missing.add (withId->paramID);
+
+        missing.sort (false);
+
+        for (const auto& identifier : missing)
+        {
+            juce::ValueTree child (paramType);
+            child.setProperty (idProperty, identifier, nullptr);
+            child.setProperty (valueProperty, state.getRawParameterValue (identifier)->load(), nullptr);
+            restored.appendChild (child, nullptr);
+        }
+
         state.replaceState (restored);
 
         // Replacing the tree sets each parameter in tree order, and a macro choice changed on

@@ -5,7 +5,6 @@
 #include "HostState.h"
 #include "PresetFiles.h"
 #include "SceneRandomiser.h"
-#include "ui/OrvaneEditor.h"
 
 namespace
 {
@@ -14,6 +13,21 @@ namespace
     float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
     {
         return buffer.getMagnitude (channel, 0, buffer.getNumSamples());
+    }
+
+    // Smooths a block's peaks into a meter's state and publishes them to the editor (mono: left on both).
+    void smoothPeaksInto (const juce::AudioBuffer<float>& block,
+                          float& stateLeft,
+                          float& stateRight,
+                          std::atomic<float>& levelLeft,
+                          std::atomic<float>& levelRight) noexcept
+    {
+        const float peakLeft = peakOf (block, 0);
+        const float peakRight = block.getNumChannels() >= 2 ? peakOf (block, 1) : peakLeft;
+        stateLeft = 0.7f * stateLeft + 0.3f * peakLeft;
+        stateRight = 0.7f * stateRight + 0.3f * peakRight;
+        levelLeft.store (stateLeft);
+        levelRight.store (stateRight);
     }
 
     // Sets a bus to the block's length inside the storage that prepareToPlay sized.
@@ -52,11 +66,6 @@ double OrvaneProcessor::getTailLengthSeconds() const { return 4.0; }
 bool OrvaneProcessor::acceptsMidi() const { return false; }
 bool OrvaneProcessor::producesMidi() const { return false; }
 bool OrvaneProcessor::hasEditor() const { return true; }
-
-juce::AudioProcessorEditor* OrvaneProcessor::createEditor()
-{
-    return new OrvaneEditor (*this);
-}
 
 class OrvaneProcessor::ScopedOwnChange
 {
@@ -176,6 +185,7 @@ void OrvaneProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     outputGain.setRampDurationSeconds (0.0);
 
     filter.prepare (spec);
+    harmony.prepare (spec);
     delay.prepare (spec);
     space.prepare (spec);
     doubler.prepare (spec);
@@ -206,6 +216,7 @@ void OrvaneProcessor::resetDspState() noexcept
 {
     delay.reset();
     space.reset();
+    harmony.reset();
     doubler.reset();
     dynamics.reset();
     filter.reset();
@@ -311,14 +322,7 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
     inputGain.setGainLinear (ChainMath::decibelsToGain (param (ParamID::inputGain)));
     inputGain.process (context);
 
-    {
-        const float peakLeft = peakOf (block, 0);
-        const float peakRight = numChannels >= 2 ? peakOf (block, 1) : peakLeft;
-        inputMeterLeft = 0.7f * inputMeterLeft + 0.3f * peakLeft;
-        inputMeterRight = 0.7f * inputMeterRight + 0.3f * peakRight;
-        inputLevelLeft.store (inputMeterLeft);
-        inputLevelRight.store (inputMeterRight);
-    }
+    smoothPeaksInto (block, inputMeterLeft, inputMeterRight, inputLevelLeft, inputLevelRight);
 
     if (isOn (dynamicsEnabled))
     {
@@ -392,6 +396,22 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
         dualDone = true;
     }
 
+    if (isOn (harmonyEnabled))
+    {
+        HarmonyParams harmonyParams;
+        harmonyParams.key = choiceIndex (harmonyKey);
+        harmonyParams.scale = choiceIndex (harmonyScale);
+        harmonyParams.intervalIndexA = choiceIndex (harmonyVoiceAInterval);
+        harmonyParams.intervalIndexB = choiceIndex (harmonyVoiceBInterval);
+        harmonyParams.levelA = param (harmonyVoiceALevel);
+        harmonyParams.levelB = param (harmonyVoiceBLevel);
+        harmonyParams.spread = param (harmonySpread);
+        // The voice B sphere's height adds to the wobble.
+        harmonyParams.humanize = juce::jlimit (0.0f, 1.0f, param (voiceBY) - 0.5f + param (harmonyHumanize));
+        harmony.process (block, voiceABus, voiceBBus, harmonyParams);
+        harmonyDone = true;
+    }
+
     // The wet bus: both voices placed by their spheres, half the doubler and a dry send.
     wetBus.clear();
     const float harmonyMix = param (mixHarmony);
@@ -458,7 +478,7 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
             block.copyFrom (1, 0, block, 0, 0, numSamples);
     }
 
-    storeOutputLevels (block);
+    smoothPeaksInto (block, outputMeterLeft, outputMeterRight, outputLevelLeft, outputLevelRight);
 }
 
 void OrvaneProcessor::processDelayStage (float lfo, int motionTargetIndex, std::optional<double> hostBpm) noexcept
@@ -599,16 +619,6 @@ void OrvaneProcessor::applyStereoWidth (juce::AudioBuffer<float>& block, float l
         left[i] = mid + side;
         right[i] = mid - side;
     }
-}
-
-void OrvaneProcessor::storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept
-{
-    const float peakLeft = peakOf (block, 0);
-    const float peakRight = block.getNumChannels() >= 2 ? peakOf (block, 1) : peakLeft;
-    outputMeterLeft = 0.7f * outputMeterLeft + 0.3f * peakLeft;
-    outputMeterRight = 0.7f * outputMeterRight + 0.3f * peakRight;
-    outputLevelLeft.store (outputMeterLeft);
-    outputLevelRight.store (outputMeterRight);
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "DualVoiceDoubler.h"
 #include "DynamicsProcessor.h"
 #include "EqChain.h"
+#include "HarmonyEngine.h"
 #include "MacroAnnouncer.h"
 #include "MacroPresets.h"
 #include "MasterSaturator.h"
@@ -106,9 +107,9 @@ private:
     void processMasterStage (juce::AudioBuffer<float>& block) noexcept;
     void mixDryAndWet (juce::AudioBuffer<float>& block) noexcept;
     void applyStereoWidth (juce::AudioBuffer<float>& block, float lfo, int motionTargetIndex) noexcept;
-    void storeOutputLevels (const juce::AudioBuffer<float>& block) noexcept;
 
     MultimodeFilter filter;
+    HarmonyEngine harmony;
     DelayEngine delay;
     SpaceReverb space;
     DualVoiceDoubler doubler;

@@ -59,6 +59,12 @@ void recolourTree (juce::Component& component, const ThemePalette& palette)
 }
 } // namespace
 
+// The processor hands out its editor; defined here so the engine stays free of UI code.
+juce::AudioProcessorEditor* OrvaneProcessor::createEditor()
+{
+    return new OrvaneEditor (*this);
+}
+
 OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse)
     , processorRef (processorToUse)

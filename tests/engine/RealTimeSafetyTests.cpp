@@ -12,27 +12,18 @@
 
 #include <string>
 
-using AllocationCounter::ScopedCounting;
-
 TEST (AllocationCounter, SeesAllocationsThroughNewAndThroughTheFramework)
 {
-    ScopedCounting counting;
+    ScopedAllocationCounter counting;
     auto numbers = std::make_unique<std::vector<int>> (100);
-    EXPECT_GE (counting.count(), 2u);
+    EXPECT_GE (counting.getCount(), 2u);
 
-    if (AllocationCounter::seesMalloc())
+    if (ScopedAllocationCounter::seesMalloc())
     {
-        const auto before = counting.count();
+        const auto before = counting.getCount();
         juce::AudioBuffer<float> buffer (2, 512);
-        EXPECT_GT (counting.count(), before);
+        EXPECT_GT (counting.getCount(), before);
     }
-}
-
-TEST (AllocationCounter, CountsOnlyInsideTheScope)
-{
-    const auto before = AllocationCounter::allocationsOnThisThread();
-    auto numbers = std::make_unique<std::vector<int>> (100);
-    EXPECT_EQ (AllocationCounter::allocationsOnThisThread(), before);
 }
 
 TEST (RealTimeSafety, ModulesAllocateNothingFromTheirFirstCall)
@@ -61,7 +52,7 @@ TEST (RealTimeSafety, ModulesAllocateNothingFromTheirFirstCall)
     spaceParams.shimmer = 1.0f;
     spaceParams.modDepth = 1.0f;
 
-    ScopedCounting counting;
+    ScopedAllocationCounter counting;
 
     for (int round = 0; round < 3; ++round)
     {
@@ -81,7 +72,7 @@ TEST (RealTimeSafety, ModulesAllocateNothingFromTheirFirstCall)
         spaceParams.freeze = ! spaceParams.freeze;
     }
 
-    EXPECT_EQ (counting.count(), 0u);
+    EXPECT_EQ (counting.getCount(), 0u);
 }
 
 /** Drives the processor as a host's audio thread does, and records every step
@@ -127,9 +118,9 @@ protected:
     {
         std::size_t allocations = 0;
         {
-            ScopedCounting counting;
+            ScopedAllocationCounter counting;
             action();
-            allocations = counting.count();
+            allocations = counting.getCount();
         }
 
         if (allocations > 0)

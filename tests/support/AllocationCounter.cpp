@@ -146,11 +146,18 @@ void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept {
 void operator delete (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (pointer); }
 void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (pointer); }
 
-namespace AllocationCounter
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept
+    : startCount (allocations)
+    , wasCounting (counting)
 {
-std::size_t allocationsOnThisThread() noexcept { return allocations; }
+    counting = true;
+}
 
-bool seesMalloc() noexcept
+ScopedAllocationCounter::~ScopedAllocationCounter() noexcept { counting = wasCounting; }
+
+std::size_t ScopedAllocationCounter::getCount() const noexcept { return allocations - startCount; }
+
+bool ScopedAllocationCounter::seesMalloc() noexcept
 {
 #if defined(__GLIBC__)
     return true;
@@ -158,15 +165,3 @@ bool seesMalloc() noexcept
     return false;
 #endif
 }
-
-ScopedCounting::ScopedCounting() noexcept
-    : start (allocations)
-    , wasCounting (counting)
-{
-    counting = true;
-}
-
-ScopedCounting::~ScopedCounting() noexcept { counting = wasCounting; }
-
-std::size_t ScopedCounting::count() const noexcept { return allocations - start; }
-} // namespace AllocationCounter

@@ -2,35 +2,29 @@
 
 #include <cstddef>
 
-/** Counts heap allocations made by the calling thread while a scope is open.
+/** Counts the heap allocations made on the calling thread while an instance is
+    alive, to show that audio-thread code allocates nothing.
 
-    The test binary replaces the global operator new and delete (and, on glibc,
-    malloc and its relatives, which the framework's HeapBlock uses) with versions
-    that count here. Nothing is counted outside a ScopedCounting, and other
-    threads are never counted. */
-namespace AllocationCounter
-{
-/** Allocations counted on this thread since the start of the run. */
-std::size_t allocationsOnThisThread() noexcept;
-
-/** Whether the replacement of malloc is active, so framework-internal
-        allocations are seen too (and not only those made through new). */
-bool seesMalloc() noexcept;
-
-class ScopedCounting
+    The test binary replaces the global operator new and delete and, on glibc,
+    malloc and its relatives too, since the framework's HeapBlock (behind
+    AudioBuffer and the IIR filters' state) allocates with malloc rather than new.
+    Nothing is counted while no counter is alive, and other threads never are. */
+class ScopedAllocationCounter
 {
 public:
-    ScopedCounting() noexcept;
-    ~ScopedCounting() noexcept;
+    ScopedAllocationCounter() noexcept;
+    ~ScopedAllocationCounter() noexcept;
 
-    /** Allocations counted since this scope opened. */
-    std::size_t count() const noexcept;
+    /** Allocations counted since this counter was created. */
+    std::size_t getCount() const noexcept;
 
-    ScopedCounting (const ScopedCounting&) = delete;
-    ScopedCounting& operator= (const ScopedCounting&) = delete;
+    /** Whether allocations through malloc are seen, not only those through new. */
+    static bool seesMalloc() noexcept;
+
+    ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
+    ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
 
 private:
-    std::size_t start;
+    std::size_t startCount;
     bool wasCounting;
 };
-} // namespace AllocationCounter

@@ -86,6 +86,34 @@ namespace TestMeasures
         return 2.0 * std::sqrt (re * re + im * im) / windowSum;
     }
 
+    /** Frequency of a steady tone from its rising zero crossings (interpolated between
+        samples) from start to the end; 0 when fewer than two crossings are found. */
+    inline double toneFrequency (const std::vector<float>& data, double sampleRate, int start = 0)
+    {
+        double first = -1.0, last = -1.0;
+        int crossings = 0;
+
+        for (size_t i = static_cast<size_t> (std::max (start, 1)); i < data.size(); ++i)
+        {
+            const double before = data[i - 1], after = data[i];
+            if (before < 0.0 && after >= 0.0)
+            {
+                const double position = static_cast<double> (i - 1) + before / (before - after);
+                if (first < 0.0)
+                    first = position;
+                last = position;
+                ++crossings;
+            }
+        }
+
+        return crossings >= 2 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+    }
+
+    inline double centsBetween (double frequency, double reference)
+    {
+        return 1200.0 * std::log2 (frequency / reference);
+    }
+
     /** Index of the first sample whose magnitude exceeds the threshold, or -1. */
     inline int firstOnset (const std::vector<float>& data, float threshold, int start = 0)
     {

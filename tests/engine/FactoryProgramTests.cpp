@@ -1,0 +1,303 @@
+#include "support/AudioTestHelpers.h"
+#include "support/ProcessorHarness.h"
+
+#include "OrvaneBinaryData.h"
+#include "engine/FactoryPresets.h"
+#include "engine/LegacyParameterIds.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct LogCapture : juce::Logger
+    {
+        LogCapture() { juce::Logger::setCurrentLogger (this); }
+        ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
+        void logMessage (const juce::String& message) override { lines.add (message); }
+
+        juce::StringArray lines;
+    };
+
+    bool isSilent (const std::pair<std::vector<float>, std::vector<float>>& out)
+    {
+        return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
+    }
+} // namespace
+
+TEST (FactoryPrograms, NamesAndCount)
+{
+    OrvaneProcessor processor;
+    EXPECT_EQ (processor.getNumPrograms(), 17);
+    EXPECT_EQ (processor.getProgramName (0), "001 Vellit Fifths");
+    EXPECT_EQ (processor.getProgramName (4), "005 Infinite Freeze");
+    EXPECT_EQ (processor.getProgramName (16), "017 Stardust Shimmer");
+    EXPECT_EQ (processor.getProgramName (-1), "");
+    EXPECT_EQ (processor.getProgramName (17), "");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    processor.changeProgramName (3, "Renamed");
+    EXPECT_EQ (processor.getProgramName (3), "004 Reverse Vell Delay");
+}
+
+TEST (FactoryPrograms, ProgramIndexIsClamped)
+{
+    OrvaneProcessor processor;
+    processor.setCurrentProgram (100);
+    EXPECT_EQ (processor.getCurrentProgram(), 16);
+    processor.setCurrentProgram (17);
+    EXPECT_EQ (processor.getCurrentProgram(), 16);
+    processor.setCurrentProgram (-1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_NEAR (processor.apvts.getRawParameterValue ("mix.wet")->load(), 0.65f, 1.0e-6f);
+}
+
+TEST (FactoryPrograms, EveryTextIsADescribedDocumentInTheOlderVocabulary)
+{
+    const juce::StringArray alwaysSet { "harmony.enabled", "dual.enabled", "delay.enabled", "space.enabled", "motion.enabled", "dynamics.enabled", "eq.enabled", "master.enabled", "mix.wet", "mix.dry", "mix.kill_dry", "mix.harmony", "mix.space", "space.decay_time", "space.size", "space.shimmer_height", "space.modDepth", "eq.low", "eq.mid", "eq.high", "eq.presence", "master.saturate", "master.width" };
+    juce::StringArray everyIdentifier;
+
+    for (int program = 0; program < FactoryPresets::count; ++program)
+    {
+        int size = 0;
+        ASSERT_NE (BinaryData::getNamedResource (FactoryPresets::resourceIdentifiers[static_cast<size_t> (program)], size), nullptr);
+        EXPECT_GE (size, 2500);
+        EXPECT_LE (size, 3400);
+
+        const auto text = FactoryPresets::loadFactoryPresetXml (program);
+        ASSERT_NE (text, nullptr) << program;
+        EXPECT_EQ (text->getTagName(), "ORVANEFXP");
+
+        const auto* preset = text->getChildByName ("preset");
+        ASSERT_NE (preset, nullptr);
+        ASSERT_NE (preset->getChildByName ("description"), nullptr);
+        const auto description = preset->getChildByName ("description")->getAllSubText();
+        const auto isAtmospheric = program == 4 || program == 7 || program == 16;
+        EXPECT_EQ (description.startsWith (juce::CharPointer_UTF8 ("Atmospheric \xe2\x80\x94")), isAtmospheric) << description;
+
+        juce::StringArray ids;
+        for (auto* param : preset->getChildWithTagNameIterator ("param"))
+        {
+            const auto id = param->getStringAttribute ("id");
+            EXPECT_NE (findLegacyParameterId (id), nullptr) << id;
+            EXPECT_TRUE (ids.addIfNotAlreadyThere (id)) << "twice: " << id;
+            everyIdentifier.addIfNotAlreadyThere (id);
+
+            const auto value = param->getStringAttribute ("value");
+            EXPECT_TRUE (value.containsOnly ("0123456789.")) << id << "=" << value;
+        }
+
+        for (const auto& id : alwaysSet)
+            EXPECT_TRUE (ids.contains (id)) << program << " lacks " << id;
+
+        for (int i = ParamID::dryX; i <= ParamID::coreZ; ++i)
+            EXPECT_TRUE (ids.contains (ParamID::id (static_cast<ParamID::Index> (i))));
+
+        // The macro choices come before the values they would otherwise overwrite.
+        for (auto* later : { "delay.time", "delay.feedback", "delay.tone", "delay.width", "delay.duck" })
+        {
+            if (ids.contains ("delay.mode") && ids.contains (later))
+            {
+                EXPECT_LT (ids.indexOf ("delay.mode"), ids.indexOf (later)) << program;
+            }
+        }
+
+        EXPECT_FALSE (ids.contains ("delay.ping_pong"));
+        EXPECT_EQ (preset->getChildByAttribute ("id", "mix.kill_dry")->getStringAttribute ("value"), "0");
+    }
+
+    EXPECT_EQ (everyIdentifier.size(), 83);
+
+    const auto first = FactoryPresets::loadFactoryPresetXml (0);
+    EXPECT_EQ (first->getChildByName ("preset")->getStringAttribute ("name"), "Vellit Fifths");
+    EXPECT_EQ (first->getChildByName ("preset")->getChildByName ("description")->getAllSubText(),
+               juce::CharPointer_UTF8 ("Daily driver \xe2\x80\x94 gentle fifth harmony with a tiny dreamy room. Transparent enough to play fast lines or chord work without smearing."));
+}
+
+TEST (FactoryPrograms, ResourcesAreFoundByIdentifierOnly)
+{
+    int size = -1;
+    EXPECT_EQ (BinaryData::getNamedResource ("", size), nullptr);
+    EXPECT_EQ (size, 0);
+    size = -1;
+    EXPECT_EQ (BinaryData::getNamedResource (nullptr, size), nullptr);
+    EXPECT_EQ (size, 0);
+    size = -1;
+    EXPECT_EQ (BinaryData::getNamedResource ("_018_None_xml", size), nullptr);
+    EXPECT_EQ (size, 0);
+
+    const auto* first = BinaryData::getNamedResource ("_001_Vellit_Fifths_xml", size);
+    ASSERT_NE (first, nullptr);
+    EXPECT_TRUE (juce::String::fromUTF8 (first, size).contains ("<preset name=\"Vellit Fifths\">"));
+
+    EXPECT_EQ (FactoryPresets::loadFactoryPresetXml (-1), nullptr);
+    EXPECT_EQ (FactoryPresets::loadFactoryPresetXml (17), nullptr);
+}
+
+TEST (FactoryPrograms, ProgramZeroSetsItsValues)
+{
+    ProcessorHarness harness;
+    LogCapture log;
+    harness.processor.setCurrentProgram (0);
+
+    ASSERT_EQ (log.lines.size(), 1);
+    EXPECT_EQ (log.lines[0], "Preset loaded: 001 Vellit Fifths");
+
+    const std::vector<std::pair<const char*, float>> expected {
+        { "harmony.enabled", 1.0f },
+        { "dual.enabled", 1.0f },
+        { "delay.enabled", 1.0f },
+        { "space.enabled", 1.0f },
+        { "motion.enabled", 0.0f },
+        { "dynamics.enabled", 1.0f },
+        { "eq.enabled", 1.0f },
+        { "master.enabled", 1.0f },
+        { "mix.wet", 0.65f },
+        { "mix.dry", 0.75f },
+        { "mix.killDry", 0.0f },
+        { "mix.harmony", 0.45f },
+        { "mix.space", 0.22f },
+        { "harmony.key", 0.0f },
+        { "harmony.scale", 0.0f },
+        { "harmony.voiceA.interval", 7.0f },
+        { "harmony.voiceA.level", 0.55f },
+        { "harmony.voiceB.interval", 9.0f },
+        { "harmony.voiceB.level", 0.35f },
+        { "harmony.spread", 0.45f },
+        { "harmony.humanize", 0.18f },
+        { "harmony.formant", 0.55f },
+        { "dual.detune", 3.0f },
+        { "dual.width", 0.35f },
+        { "dual.delayMs", 5.4f },
+        { "delay.mode", 0.0f },
+        { "delay.time", 297.0f },
+        { "delay.feedback", 0.237f },
+        { "delay.tone", 0.6f },
+        { "delay.width", 0.45f },
+        { "space.decay", 1.48f },
+        { "space.size", 0.45f },
+        { "space.diffusion", 0.55f },
+        { "space.shimmer", 0.1f },
+        { "space.modDepth", 0.15f },
+        { "eq.lowGain", 0.0f },
+        { "eq.midGain", 0.0f },
+        { "eq.highGain", 1.2f },
+        { "eq.presenceGain", 1.2f },
+        { "master.saturate", 0.18f },
+        { "master.width", 0.55f },
+        { "vellspace.dry.x", 0.5f },
+        { "vellspace.dry.y", 0.15f },
+        { "vellspace.dry.z", 0.5f },
+        { "vellspace.voiceA.x", 0.22f },
+        { "vellspace.voiceA.y", 0.55f },
+        { "vellspace.voiceA.z", 0.5f },
+        { "vellspace.voiceB.x", 0.78f },
+        { "vellspace.voiceB.y", 0.55f },
+        { "vellspace.voiceB.z", 0.5f },
+        { "vellspace.dual.x", 0.5f },
+        { "vellspace.dual.y", 0.35f },
+        { "vellspace.dual.z", 0.5f },
+        { "vellspace.delay.x", 0.68f },
+        { "vellspace.delay.y", 0.72f },
+        { "vellspace.delay.z", 0.5f },
+        { "vellspace.shimmer.x", 0.32f },
+        { "vellspace.shimmer.y", 0.82f },
+        { "vellspace.shimmer.z", 0.5f },
+        { "vellspace.core.x", 0.5f },
+        { "vellspace.core.y", 0.5f },
+        { "vellspace.core.z", 0.5f },
+    };
+
+    // Plain values after snapping to each parameter's step: 297.2 ms to 297, 0.2375 to 0.237, 1.4775 s to 1.48.
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR (harness.get (id), value, 1.0e-4f) << id;
+
+    // Parameters the text does not name keep their values.
+    EXPECT_NEAR (harness.get ("output.gain"), -3.2f, 1.0e-5f);
+    EXPECT_NEAR (harness.get ("filter.cutoff"), 6000.0f, 1.0e-3f);
+}
+
+TEST (FactoryPrograms, AProgramSetsOnlyWhatItNames)
+{
+    ProcessorHarness harness;
+    harness.set ("harmony.voiceA.interval", 2.0f);
+    harness.set ("harmony.voiceB.level", 0.123f);
+
+    harness.processor.setCurrentProgram (1);
+    EXPECT_EQ (harness.get ("harmony.enabled"), 0.0f);
+    EXPECT_EQ (harness.get ("harmony.voiceA.interval"), 2.0f);
+    EXPECT_NEAR (harness.get ("harmony.voiceB.level"), 0.123f, 1.0e-6f);
+}
+
+TEST (FactoryPrograms, ReverseProgramWritesTheReverseRowThenItsOwnValues)
+{
+    ProcessorHarness harness;
+    harness.set ("delay.mode", 1.0f); // ping-pong on
+    harness.set ("delay.mode", 0.0f);
+    harness.processor.setCurrentProgram (3);
+
+    const auto text = FactoryPresets::loadFactoryPresetXml (3);
+    ASSERT_NE (text, nullptr);
+    const auto* preset = text->getChildByName ("preset");
+    ASSERT_NE (preset, nullptr);
+    auto textValue = [preset] (const char* id)
+    { return static_cast<float> (preset->getChildByAttribute ("id", id)->getDoubleAttribute ("value")); };
+
+    EXPECT_EQ (harness.get ("delay.mode"), 3.0f);
+    EXPECT_EQ (harness.get ("delay.reverse"), 1.0f);
+    EXPECT_EQ (harness.get ("delay.pingPong"), 0.0f);
+    EXPECT_NEAR (harness.get ("delay.time"), std::round (20.0f + textValue ("delay.time") * 1980.0f), 1.0f);
+    EXPECT_NEAR (harness.get ("delay.feedback"), textValue ("delay.feedback") * 0.95f, 1.0e-3f);
+    EXPECT_NEAR (harness.get ("delay.tone"), textValue ("delay.tone"), 1.0e-6f);
+    EXPECT_NEAR (harness.get ("delay.ducking"), textValue ("delay.duck"), 1.0e-6f);
+}
+
+TEST (FactoryPrograms, ChoicesBehindTheDescriptions)
+{
+    struct Expectation
+    {
+        int program;
+        const char* id;
+        float value;
+    };
+
+    const Expectation expectations[] {
+        { 8, "harmony.key", 9.0f },
+        { 8, "harmony.scale", 8.0f },
+        { 8, "delay.division", 2.0f },
+        { 8, "delay.sync", 1.0f },
+        { 12, "delay.division", 4.0f },
+        { 13, "delay.division", 2.0f },
+        { 11, "harmony.key", 4.0f },
+        { 11, "harmony.scale", 5.0f },
+        { 11, "filter.type", 0.0f },
+        { 11, "delay.mode", 1.0f },
+        { 11, "delay.pingPong", 1.0f },
+        { 9, "filter.type", 2.0f },
+        { 9, "motion.type", 0.0f },
+        { 9, "motion.target", 5.0f },
+        { 9, "motion.enabled", 1.0f },
+        { 4, "space.freeze", 1.0f },
+        { 5, "delay.enabled", 0.0f },
+        { 10, "harmony.enabled", 0.0f },
+    };
+
+    for (const auto& e : expectations)
+    {
+        ProcessorHarness harness;
+        harness.processor.setCurrentProgram (e.program);
+        EXPECT_EQ (harness.get (e.id), e.value) << harness.processor.getProgramName (e.program) << " " << e.id;
+    }
+}
+
+TEST (FactoryPrograms, AProgramChangeSilencesOneBlock)
+{
+    ProcessorHarness harness;
+    harness.makeDryRig();
+    const auto noise = TestSignals::noise (harness.blockSize, 0.5f);
+    ASSERT_FALSE (isSilent (harness.run (noise)));
+
+    harness.processor.setCurrentProgram (5);
+    harness.makeDryRig();
+    EXPECT_TRUE (isSilent (harness.run (noise)));
+    EXPECT_FALSE (isSilent (harness.run (noise)));
+}

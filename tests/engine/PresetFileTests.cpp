@@ -1,0 +1,163 @@
+#include "support/ProcessorHarness.h"
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // Moves every parameter away from its default to a value of its own.
+    void setDistinctValues (OrvaneProcessor& processor)
+    {
+        const auto& parameters = processor.getParameters();
+
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            const auto normalised = std::fmod (0.137f + 0.311f * static_cast<float> (i), 1.0f);
+            parameters[i]->setValueNotifyingHost (normalised);
+        }
+    }
+
+    std::vector<float> plainValues (OrvaneProcessor& processor)
+    {
+        std::vector<float> values;
+
+        for (int i = 0; i < ParamID::count; ++i)
+            values.push_back (processor.apvts.getRawParameterValue (ParamID::id (static_cast<ParamID::Index> (i)))->load());
+
+        return values;
+    }
+
+    struct PresetFiles : ::testing::Test
+    {
+        orvane::test::ScopedTemporaryHome home;
+    };
+} // namespace
+
+TEST_F (PresetFiles, SavedFileHasTheExactShapeOnDisk)
+{
+    OrvaneProcessor processor;
+    const auto file = home.getFolder().getChildFile ("My Sound.xml");
+    ASSERT_TRUE (processor.savePresetToFile (file, "Night Drive"));
+
+    juce::String expected ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<ORVANEFXP>\r\n  <preset name=\"Night Drive\">\r\n");
+    int params = 0;
+    const auto stateXml = processor.apvts.copyState().createXml();
+
+    for (auto* child : stateXml->getChildIterator())
+    {
+        expected << "    <param id=\"" << child->getStringAttribute ("id") << "\" value=\"" << child->getStringAttribute ("value") << "\"/>\r\n";
+        ++params;
+    }
+
+    expected << "  </preset>\r\n</ORVANEFXP>\r\n";
+
+    EXPECT_EQ (params, 102);
+    EXPECT_EQ (file.loadFileAsString(), expected);
+    EXPECT_TRUE (expected.contains ("\r\n    <param id=\"bypass\" value=\"0.0\"/>\r\n    <param id=\"delay.division\" value=\"5.0\"/>\r\n"));
+    EXPECT_FALSE (expected.containsIgnoreCase ("description"));
+}
+
+TEST_F (PresetFiles, EmptyNameTakesTheFileNameWithoutItsExtension)
+{
+    OrvaneProcessor processor;
+    const auto withDots = home.getFolder().getChildFile ("Lead.v2.xml");
+    const auto withoutDot = home.getFolder().getChildFile ("Lead");
+
+    ASSERT_TRUE (processor.savePresetToFile (withDots, {}));
+    ASSERT_TRUE (processor.savePresetToFile (withoutDot, {}));
+    EXPECT_EQ (juce::parseXML (withDots)->getChildByName ("preset")->getStringAttribute ("name"), "Lead.v2");
+    EXPECT_EQ (juce::parseXML (withoutDot)->getChildByName ("preset")->getStringAttribute ("name"), "Lead");
+}
+
+TEST_F (PresetFiles, SaveThenLoadGivesBackEveryValue)
+{
+    OrvaneProcessor source;
+    setDistinctValues (source);
+
+    // Macro members that differ from their choice's row, and a value that normalising would bend.
+    for (const auto& [id, plain] : { std::pair { "output.gain", -3.2f }, { "master.saturate", 0.9f }, { "eq.lowGain", 5.0f }, { "delay.feedback", 0.1f }, { "motion.rate", 7.0f } })
+        source.apvts.getParameter (id)->setValueNotifyingHost (source.apvts.getParameter (id)->convertTo0to1 (plain));
+
+    const auto saved = plainValues (source);
+
+    const auto file = home.getFolder().getChildFile ("round.xml");
+    ASSERT_TRUE (source.savePresetToFile (file, "Round"));
+
+    // A fresh processor, then one whose macro choices all differ from the file's.
+    for (bool changeChoicesFirst : { false, true })
+    {
+        OrvaneProcessor target;
+
+        if (changeChoicesFirst)
+            for (auto choice : { "eq.preset", "master.style", "motion.type", "delay.mode" })
+                target.apvts.getParameter (choice)->setValueNotifyingHost (source.apvts.getParameter (choice)->getValue() > 0.5f ? 0.0f : 1.0f);
+
+        ASSERT_TRUE (target.loadPresetFromFile (file));
+        const auto loaded = plainValues (target);
+
+        for (int i = 0; i < ParamID::count; ++i)
+            EXPECT_FLOAT_EQ (loaded[static_cast<size_t> (i)], saved[static_cast<size_t> (i)]) << ParamID::id (static_cast<ParamID::Index> (i));
+    }
+
+    EXPECT_NEAR (saved[ParamID::outputGain], -3.2f, 1.0e-5f);
+    EXPECT_NEAR (saved[ParamID::masterSaturate], 0.9f, 1.0e-6f);
+}
+
+TEST_F (PresetFiles, LoadRefusesWhatIsNoPresetFile)
+{
+    OrvaneProcessor processor;
+    const auto before = plainValues (processor);
+
+    const auto notXml = home.getFolder().getChildFile ("text.xml");
+    notXml.replaceWithText ("hello");
+    const auto nothingKnown = home.getFolder().getChildFile ("unknown.xml");
+    nothingKnown.replaceWithText ("<ORVANEFXP><preset><param id=\"nope\" value=\"1\"/></preset></ORVANEFXP>");
+    const auto tooLarge = home.getFolder().getChildFile ("large.xml");
+    tooLarge.replaceWithText ("<ORVANEFXP><preset><param id=\"mix.wet\" value=\"0.5\"/></preset></ORVANEFXP>" + juce::String::repeatedString (" ", 1024 * 1024));
+
+    std::string deep;
+    for (int i = 0; i < 40; ++i)
+        deep += "<preset>";
+    const auto tooDeep = home.getFolder().getChildFile ("deep.xml");
+    tooDeep.replaceWithText ("<ORVANEFXP><preset><param id=\"mix.wet\" value=\"0.5\"/>" + juce::String (deep) + "</preset></ORVANEFXP>");
+
+    EXPECT_FALSE (processor.loadPresetFromFile ({}));
+    EXPECT_FALSE (processor.loadPresetFromFile (home.getFolder()));
+    EXPECT_FALSE (processor.loadPresetFromFile (home.getFolder().getChildFile ("missing.xml")));
+    EXPECT_FALSE (processor.loadPresetFromFile (notXml));
+    EXPECT_FALSE (processor.loadPresetFromFile (nothingKnown));
+    EXPECT_FALSE (processor.loadPresetFromFile (tooLarge));
+    EXPECT_FALSE (processor.loadPresetFromFile (tooDeep));
+    EXPECT_EQ (plainValues (processor), before);
+}
+
+TEST_F (PresetFiles, SaveFailsWhenTheFileCannotBeWritten)
+{
+    OrvaneProcessor processor;
+    EXPECT_FALSE (processor.savePresetToFile ({}, "x"));
+    EXPECT_FALSE (processor.savePresetToFile (home.getFolder().getChildFile ("no/such/folder/x.xml"), "x"));
+}
+
+TEST_F (PresetFiles, UserFolderLivesUnderTheApplicationDataFolder)
+{
+    const auto folder = OrvaneProcessor::getUserPresetFolder();
+    EXPECT_EQ (folder, home.getFolder().getChildFile (".config/Orvane/Presets"));
+    EXPECT_TRUE (folder.isDirectory());
+}
+
+TEST_F (PresetFiles, UserFolderIsNoneWithoutAUsableHome)
+{
+    // Nothing may appear at the filesystem root, nor relative to the working directory.
+    const auto rootFolder = juce::File ("/.config/Orvane");
+    const bool rootFolderExisted = rootFolder.exists();
+    const auto relative = juce::File::getCurrentWorkingDirectory().getChildFile ("relative-home");
+
+    for (const auto* text : { "", "relative-home" })
+    {
+        orvane::test::ScopedTemporaryHome::setHome (text);
+        EXPECT_EQ (OrvaneProcessor::getUserPresetFolder(), juce::File()) << "HOME=" << text;
+    }
+
+    EXPECT_EQ (rootFolder.exists(), rootFolderExisted);
+    EXPECT_FALSE (relative.exists());
+}

@@ -1,0 +1,227 @@
+#include "HostedPlugin.h"
+
+#include "engine/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    struct Hosted
+    {
+        Hosted()
+        {
+            juce::PluginDescription description;
+            instance = HostedPlugin::load (description, sampleRate, blockSize);
+
+            if (instance != nullptr)
+                instance->prepareToPlay (sampleRate, blockSize);
+        }
+
+        ~Hosted()
+        {
+            if (instance != nullptr)
+                instance->releaseResources();
+        }
+
+        // Changes the plug-in made itself reach the host with the next processed block.
+        void processBlock()
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            instance->processBlock (buffer, midi);
+        }
+
+        // Lets the plug-in's own message thread run what it has queued, and flushes what it reported.
+        void settle()
+        {
+            for (int i = 0; i < 10; ++i)
+            {
+                processBlock();
+                juce::Thread::sleep (20);
+            }
+            processBlock();
+        }
+
+        juce::AudioProcessorParameter& parameter (const char* identifier)
+        {
+            auto* found = HostedPlugin::findParameter (*instance, identifier);
+            jassert (found != nullptr);
+            return *found;
+        }
+
+        std::vector<float> ourValues()
+        {
+            std::vector<float> values;
+            for (int i = 0; i < ParamID::count; ++i)
+                values.push_back (instance->getParameters()[i]->getValue());
+            return values;
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+    };
+
+    // The plain values the plug-in itself holds, read from the state it hands the host
+    // (the framework's host wraps our block, base-64 encoded, in its own XML).
+    std::map<juce::String, juce::String> pluginSideValues (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock hostState;
+        instance.getStateInformation (hostState);
+        std::map<juce::String, juce::String> values;
+
+        const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+        if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
+            return values;
+
+        juce::MemoryBlock component;
+        component.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText());
+
+        if (const auto ours = juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize())))
+            for (auto* child : ours->getChildWithTagNameIterator ("PARAM"))
+                values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+
+        return values;
+    }
+
+    float pluginSideValue (juce::AudioPluginInstance& instance, const juce::String& identifier)
+    {
+        const auto values = pluginSideValues (instance);
+        const auto found = values.find (identifier);
+        return found != values.end() ? found->second.getFloatValue() : std::numeric_limits<float>::quiet_NaN();
+    }
+
+    // Waits (bounded) for a condition that another thread of the plug-in brings about.
+    template <typename Condition>
+    bool eventually (Condition&& condition, Hosted& hosted)
+    {
+        for (int attempt = 0; attempt < 300; ++attempt)
+        {
+            if (condition())
+                return true;
+
+            juce::Thread::sleep (10);
+            if (attempt % 10 == 9)
+                hosted.processBlock();
+        }
+
+        return condition();
+    }
+} // namespace
+
+TEST (HostedPresets, AFreshInstanceRestoresEveryValueTheHostSaved)
+{
+    Hosted source;
+    ASSERT_NE (source.instance, nullptr);
+
+    const auto& parameters = source.instance->getParameters();
+    for (int i = 0; i < ParamID::count - 1; ++i) // all but bypass, so that audio keeps running
+        parameters[i]->setValueNotifyingHost (std::fmod (0.173f + 0.389f * static_cast<float> (i), 1.0f));
+
+    // A member unlike its macro row, set after the macro was chosen.
+    source.parameter ("master.saturate").setValueNotifyingHost (0.9f);
+    source.settle();
+
+    const auto saved = pluginSideValues (*source.instance);
+    ASSERT_EQ (saved.size(), 102u);
+    juce::MemoryBlock state;
+    source.instance->getStateInformation (state);
+
+    Hosted target;
+    ASSERT_NE (target.instance, nullptr);
+    const auto defaults = pluginSideValues (*target.instance);
+    target.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    target.settle();
+
+    const auto restored = pluginSideValues (*target.instance);
+    ASSERT_EQ (restored.size(), 102u);
+    int changedFromDefault = 0;
+
+    for (int i = 0; i < ParamID::count; ++i)
+    {
+        const juce::String id (ParamID::id (static_cast<ParamID::Index> (i)));
+        EXPECT_EQ (restored.at (id), saved.at (id)) << id;
+        changedFromDefault += saved.at (id) != defaults.at (id);
+    }
+
+    EXPECT_GT (changedFromDefault, 90);
+    EXPECT_FLOAT_EQ (saved.at ("master.saturate").getFloatValue(), 0.9f);
+
+    // What the host shows after the restore is what the plug-in holds.
+    EXPECT_NEAR (target.parameter ("master.saturate").getValue(), 0.9f, 1.0e-6f);
+    EXPECT_NEAR (target.parameter ("mix.wet").getValue(), restored.at ("mix.wet").getFloatValue(), 1.0e-6f);
+}
+
+TEST (HostedPresets, TheProgramParameterSwitchesFactoryPrograms)
+{
+    Hosted hosted;
+    ASSERT_NE (hosted.instance, nullptr);
+
+    auto* program = hosted.instance->getParameters()[103];
+    ASSERT_EQ (program->getName (100), "Program");
+
+    program->setValueNotifyingHost (8.0f / 16.0f);
+    hosted.processBlock();
+
+    EXPECT_EQ (hosted.instance->getCurrentProgram(), 8);
+    EXPECT_EQ (hosted.instance->getProgramName (8), "009 Lunar Blues");
+
+    auto values = pluginSideValues (*hosted.instance);
+    EXPECT_EQ (values["harmony.key"].getFloatValue(), 9.0f);
+    EXPECT_EQ (values["harmony.scale"].getFloatValue(), 8.0f);
+    EXPECT_EQ (values["delay.division"].getFloatValue(), 2.0f);
+    EXPECT_EQ (values["delay.sync"].getFloatValue(), 1.0f);
+    EXPECT_EQ (values["motion.enabled"].getFloatValue(), 0.0f);
+
+    program->setValueNotifyingHost (3.0f / 16.0f);
+    hosted.processBlock();
+
+    EXPECT_EQ (hosted.instance->getCurrentProgram(), 3);
+    values = pluginSideValues (*hosted.instance);
+    EXPECT_EQ (values["delay.mode"].getFloatValue(), 3.0f);
+    EXPECT_EQ (values["delay.reverse"].getFloatValue(), 1.0f);
+    EXPECT_EQ (values["harmony.enabled"].getFloatValue(), 0.0f);
+    EXPECT_EQ (values["harmony.key"].getFloatValue(), 9.0f); // not named by this program
+}
+
+TEST (HostedPresets, AHostThatSetsAMacroChoiceReadsTheNewMemberValues)
+{
+    Hosted hosted;
+    ASSERT_NE (hosted.instance, nullptr);
+
+    // "Tape": saturate 0.45, glue 0.35, width 1.1 (range 0 to 2).
+    hosted.parameter ("master.style").setValueNotifyingHost (0.5f);
+
+    auto& saturate = hosted.parameter ("master.saturate");
+    auto& glue = hosted.parameter ("master.glue");
+    auto& width = hosted.parameter ("master.width");
+
+    EXPECT_TRUE (eventually ([&]
+                             { return std::abs (saturate.getValue() - 0.45f) < 1.0e-4f; },
+                             hosted))
+        << saturate.getValue();
+    EXPECT_NEAR (glue.getValue(), 0.35f, 1.0e-4f);
+    EXPECT_NEAR (width.getValue(), 0.55f, 1.0e-4f);
+
+    // A later host write of the value the host showed before must reach the plug-in. (The
+    // framework's test host echoes values announced from another thread back to the plug-in
+    // when it next saves; let that echo happen first.)
+    EXPECT_NEAR (pluginSideValue (*hosted.instance, "master.saturate"), 0.45f, 1.0e-6f);
+    saturate.setValueNotifyingHost (0.4f);
+    hosted.processBlock();
+    EXPECT_NEAR (pluginSideValue (*hosted.instance, "master.saturate"), 0.4f, 1.0e-6f);
+
+    // Delay modes too: "Ping Pong" switches ping-pong on and sets 420 ms.
+    hosted.parameter ("delay.mode").setValueNotifyingHost (0.25f);
+    hosted.processBlock();
+    auto& pingPong = hosted.parameter ("delay.pingPong");
+    EXPECT_TRUE (eventually ([&]
+                             { return pingPong.getValue() > 0.5f; },
+                             hosted));
+    const juce::NormalisableRange<float> delayTimeRange (20.0f, 2000.0f, 1.0f, 0.5f);
+    EXPECT_NEAR (hosted.parameter ("delay.time").getValue(), delayTimeRange.convertTo0to1 (420.0f), 1.0e-4f);
+}
