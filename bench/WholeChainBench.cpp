@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 /*  Whole-chain costs on the audio thread:
@@ -143,16 +144,9 @@ double slowestRepeatableBlock()
     return *std::max_element (fastest.begin(), fastest.end()) / percentile (fastest, 0.5);
 }
 
-// Per-frame cost with everything on, kept for the breakdown that follows it.
-double everythingNsPerFrame = 0.0;
-
-void wholeChain (benchmark::State& state, int switchedOff)
+void wholeChain (benchmark::State& state)
 {
     ChainRig rig (48000.0, 256);
-
-    if (switchedOff >= 0)
-        rig.harness.set (moduleSwitches[static_cast<size_t> (switchedOff)], 0.0f);
-
     rig.warmUp (2.0);
 
     std::vector<double> blockTimes, threadTimes;
@@ -169,26 +163,68 @@ void wholeChain (benchmark::State& state, int switchedOff)
 
     const double median = percentile (blockTimes, 0.5);
     const double frames = static_cast<double> (rig.harness.blockSize);
-    const double nsPerFrame = mean (blockTimes, 0, blockTimes.size()) / frames;
-    state.counters["ns_per_frame"] = nsPerFrame;
-
-    if (switchedOff < 0)
-    {
-        everythingNsPerFrame = nsPerFrame;
-        state.counters["slowest_repeatable_over_median"] = slowestRepeatableBlock();
-    }
-    else if (everythingNsPerFrame > 0.0)
-        state.counters["module_ns_per_frame"] = everythingNsPerFrame - nsPerFrame;
+    state.counters["ns_per_frame"] = mean (blockTimes, 0, blockTimes.size()) / frames;
     state.counters["median_block_us"] = median * 1.0e-3;
     state.counters["slowest_block_us"] = *std::max_element (blockTimes.begin(), blockTimes.end()) * 1.0e-3;
     state.counters["slowest_over_median"] = *std::max_element (blockTimes.begin(), blockTimes.end()) / median;
     // On a busy machine the wall-clock maximum mostly measures other processes;
-    // the thread's own time shows what the chain itself does.
+    // the thread's own time and the repeatable spread show what the chain itself does.
     state.counters["slowest_cpu_over_median"] = *std::max_element (threadTimes.begin(), threadTimes.end()) / percentile (threadTimes, 0.5);
+    state.counters["slowest_repeatable_over_median"] = slowestRepeatableBlock();
     state.counters["p99.9_over_median"] = percentile (blockTimes, 0.999) / median;
     state.counters["realtime_factor"] = frames / rig.harness.sampleRate / (median * 1.0e-9);
-    state.SetLabel (switchedOff < 0 ? "everything on (aim: <= 200 ns/frame, slowest <= 3x median)"
-                                    : std::string ("without ") + moduleSwitches[static_cast<size_t> (switchedOff)]);
+    state.SetLabel ("everything on (aim: <= 200 ns/frame, slowest <= 3x median)");
+}
+
+// Each module's share: the chain with everything on against the chain with that one
+// switch off. The rigs take turns in short runs, so a change in the machine's load
+// during the measurement falls on all of them alike.
+void moduleBreakdown (benchmark::State& state)
+{
+    constexpr size_t rigCount = moduleSwitches.size() + 1;
+    constexpr size_t blocksPerTurn = 50;
+    constexpr size_t turns = 40;
+
+    std::vector<std::unique_ptr<ChainRig>> rigs;
+    for (size_t r = 0; r < rigCount; ++r)
+    {
+        rigs.push_back (std::make_unique<ChainRig> (48000.0, 256));
+        if (r > 0)
+            rigs.back()->harness.set (moduleSwitches[r - 1], 0.0f);
+        rigs.back()->warmUp (1.0);
+    }
+
+    std::vector<std::vector<double>> threadTimes (rigCount);
+    for (auto& times : threadTimes)
+        times.reserve (blocksPerTurn * turns);
+
+    for (auto _ : state)
+    {
+        double total = 0.0;
+
+        for (size_t turn = 0; turn < turns; ++turn)
+        {
+            for (size_t r = 0; r < rigCount; ++r)
+            {
+                for (size_t i = 0; i < blocksPerTurn; ++i)
+                {
+                    total += rigs[r]->processBlock();
+                    threadTimes[r].push_back (rigs[r]->lastThreadNs);
+                }
+            }
+        }
+
+        state.SetIterationTime (total * 1.0e-9);
+    }
+
+    const double frames = 256.0;
+    const double everything = percentile (threadTimes[0], 0.5) / frames;
+    state.counters["everything_ns_per_frame"] = everything;
+
+    for (size_t r = 1; r < rigCount; ++r)
+        state.counters[moduleSwitches[r - 1]] = everything - percentile (threadTimes[r], 0.5) / frames;
+
+    state.SetLabel ("ns per frame that each switch costs (median block times)");
 }
 
 // The block that serves a reset request clears every ring: at 192 kHz the delay's
@@ -266,14 +302,9 @@ void denormalSoak (benchmark::State& state)
 
 [[maybe_unused]] const bool registered = []
 {
-    benchmark::RegisterBenchmark ("WholeChain/everything", wholeChain, -1)->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("WholeChain/everything", wholeChain)->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
-    for (size_t i = 0; i < moduleSwitches.size(); ++i)
-        benchmark::RegisterBenchmark ((std::string ("WholeChain/without:") + moduleSwitches[i]).c_str(), wholeChain, static_cast<int> (i))
-            ->Iterations (5000)
-            ->UseManualTime()
-            ->Unit (benchmark::kMicrosecond);
-
+    benchmark::RegisterBenchmark ("WholeChain/moduleBreakdown", moduleBreakdown)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("WholeChain/resetBlockAt192k", resetBlockAt192k)->Iterations (200)->UseManualTime()->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("WholeChain/denormalSoak", denormalSoak)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
     return true;

@@ -1,8 +1,10 @@
 #include "AllpassFilter.h"
 
-void AllpassFilter::setLength (int length)
+void AllpassFilter::setLength (int newLength)
 {
-    buffer.assign (static_cast<size_t> (juce::jmax (1, length)), 0.0f);
+    buffer.assign (static_cast<size_t> (juce::jmax (1, newLength)), 0.0f);
+    ring = buffer.data();
+    length = static_cast<int> (buffer.size());
     pos = 0;
     feedback = 0.5f;
 }

@@ -12,25 +12,27 @@ public:
     AllpassFilter() = default;
 
     /** Allocates a ring of the given length, all zero, position 0, gain 0.5. Not for the audio thread. */
-    void setLength (int length);
+    void setLength (int newLength);
 
     void reset() noexcept;
 
     float process (float input) noexcept
     {
-        const float delayed = buffer[static_cast<size_t> (pos)];
-        buffer[static_cast<size_t> (pos)] = input + delayed * feedback;
+        const float delayed = ring[pos];
+        ring[pos] = input + delayed * feedback;
 
-        if (++pos >= static_cast<int> (buffer.size()))
+        if (++pos >= length)
             pos = 0;
 
         return delayed - input;
     }
 
-    int getLength() const noexcept { return static_cast<int> (buffer.size()); }
+    int getLength() const noexcept { return length; }
 
 private:
     std::vector<float> buffer;
+    float* ring = nullptr; // buffer's storage, read and written every sample
+    int length = 0;
     int pos = 0;
     float feedback = 0.5f;
 

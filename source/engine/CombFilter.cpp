@@ -1,9 +1,11 @@
 #include "CombFilter.h"
 
-void CombFilter::setLength (int length)
+void CombFilter::setLength (int newLength)
 {
     // The damping state is kept: only the ring follows the new sample rate.
-    buffer.assign (static_cast<size_t> (juce::jmax (1, length)), 0.0f);
+    buffer.assign (static_cast<size_t> (juce::jmax (1, newLength)), 0.0f);
+    ring = buffer.data();
+    length = static_cast<int> (buffer.size());
     pos = 0;
 }
 

@@ -12,7 +12,7 @@ public:
     CombFilter() = default;
 
     /** Allocates a ring of the given length, all zero, position 0. Not for the audio thread. */
-    void setLength (int length);
+    void setLength (int newLength);
 
     /** Zeroes the ring and the damping state. */
     void reset() noexcept;
@@ -21,23 +21,25 @@ public:
         damped, scaled output back into the ring. */
     float process (float input) noexcept
     {
-        const float output = buffer[static_cast<size_t> (pos)];
+        const float output = ring[pos];
         filterStore = (1.0f - damping) * output + damping * filterStore;
-        buffer[static_cast<size_t> (pos)] = input + filterStore * feedback;
+        ring[pos] = input + filterStore * feedback;
 
-        if (++pos >= static_cast<int> (buffer.size()))
+        if (++pos >= length)
             pos = 0;
 
         return output;
     }
 
-    int getLength() const noexcept { return static_cast<int> (buffer.size()); }
+    int getLength() const noexcept { return length; }
 
     void setFeedback (float newFeedback) noexcept { feedback = newFeedback; }
     void setDamping (float newDamping) noexcept { damping = newDamping; }
 
 private:
     std::vector<float> buffer;
+    float* ring = nullptr; // buffer's storage, read and written every sample
+    int length = 0;
     int pos = 0;
     float feedback = 0.0f;
     float damping = 0.5f;
