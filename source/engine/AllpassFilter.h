@@ -16,15 +16,32 @@ public:
 
     void reset() noexcept;
 
-    float process (float input) noexcept
+    /** Filters a run of samples in place, at most the ring's length of them: each
+        sample x reads b from the ring, writes x + b x feedback back and becomes b - x.
+        No sample of the run reads what the run itself writes, so it vectorises. */
+    void processBlock (float* samples, int numSamples) noexcept
     {
-        const float delayed = ring[pos];
-        ring[pos] = input + delayed * feedback;
+        jassert (numSamples <= length);
 
-        if (++pos >= length)
-            pos = 0;
+        for (int done = 0; done < numSamples;)
+        {
+            const int run = juce::jmin (numSamples - done, length - pos);
+            float* __restrict delayLine = ring + pos;
+            float* __restrict x = samples + done;
 
-        return delayed - input;
+            for (int i = 0; i < run; ++i)
+            {
+                const float delayed = delayLine[i];
+                delayLine[i] = x[i] + delayed * feedback;
+                x[i] = delayed - x[i];
+            }
+
+            pos += run;
+            if (pos >= length)
+                pos = 0;
+
+            done += run;
+        }
     }
 
     int getLength() const noexcept { return length; }

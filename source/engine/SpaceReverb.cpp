@@ -1,5 +1,7 @@
 #include "SpaceReverb.h"
 
+#include <limits>
+
 namespace
 {
 constexpr std::array<int, SpaceReverb::numCombs> combLengths44k { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
@@ -30,6 +32,34 @@ void SpaceReverb::prepare (const juce::dsp::ProcessSpec& spec)
         allpassesL[k].setLength (length);
         allpassesR[k].setLength (length + rightAllpassOffset);
     }
+
+    int shortestRing = std::numeric_limits<int>::max();
+    for (const auto* allpasses : { &allpassesL, &allpassesR })
+        for (const auto& allpass : *allpasses)
+            shortestRing = juce::jmin (shortestRing, allpass.getLength());
+    for (const auto* combs : { &combsL, &combsR })
+        for (const auto& comb : *combs)
+            shortestRing = juce::jmin (shortestRing, comb.getLength());
+
+    maxRunLength = juce::jlimit (1, 256, shortestRing);
+    runScratch.assign (static_cast<size_t> (maxRunLength) * (4 + 2 * numCombs), 0.0f);
+
+    auto* next = runScratch.data();
+    auto take = [&next, this]
+    {
+        auto* run = next;
+        next += maxRunLength;
+        return run;
+    };
+
+    modulation = take();
+    combInput = take();
+    sumL = take();
+    sumR = take();
+    for (auto& outputs : combOutputs)
+        outputs = take();
+    for (auto& inputs : combInputs)
+        inputs = take();
 
     const auto shimmerLength = static_cast<size_t> (juce::jmax (1, static_cast<int> (0.5 * sampleRate)));
     shimmerL.assign (shimmerLength, 0.0f);
@@ -84,13 +114,20 @@ void SpaceReverb::process (juce::AudioBuffer<float>& wetBus, const SpaceParams& 
 
     // The coupling sine runs at 0.5 Hz.
     const auto phaseIncrement = static_cast<float> (juce::MathConstants<double>::pi / sampleRate);
-    const bool shimmerOn = params.shimmer > 0.001f;
-    const int shimmerLength = static_cast<int> (shimmerL.size());
 
     auto* left = wetBus.getWritePointer (0);
     auto* right = numChannels >= 2 ? wetBus.getWritePointer (1) : nullptr;
 
-    for (int i = 0; i < wetBus.getNumSamples(); ++i)
+    for (int start = 0; start < wetBus.getNumSamples(); start += maxRunLength)
+    {
+        const int length = juce::jmin (maxRunLength, wetBus.getNumSamples() - start);
+        processRun (left + start, right != nullptr ? right + start : nullptr, length, params, phaseIncrement);
+    }
+}
+
+void SpaceReverb::processRun (float* left, float* right, int numSamples, const SpaceParams& params, float phaseIncrement) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
     {
         const float inL = left[i];
         const float inR = right != nullptr ? right[i] : inL;
@@ -99,26 +136,26 @@ void SpaceReverb::process (juce::AudioBuffer<float>& wetBus, const SpaceParams& 
         if (lfoPhase > twoPi)
             lfoPhase -= twoPi;
 
-        const float modulation = std::sin (lfoPhase) * params.modDepth * 0.005f;
-        const float combInput = (inR + inL) * 0.015f;
+        modulation[i] = std::sin (lfoPhase) * params.modDepth * 0.005f;
+        combInput[i] = (inR + inL) * 0.015f;
+    }
 
-        // Each comb hears the sum of the outputs of the earlier combs of its side,
-        // added on the left and subtracted on the right.
-        float sumL = 0.0f;
-        for (auto& comb : combsL)
-            sumL += comb.process (sumL * modulation + combInput);
+    runCombBank (combsL, sumL, false, numSamples);
+    runCombBank (combsR, sumR, true, numSamples);
 
-        float sumR = 0.0f;
-        for (auto& comb : combsR)
-            sumR += comb.process (combInput - sumR * modulation);
+    for (auto& allpass : allpassesL)
+        allpass.processBlock (sumL, numSamples);
 
-        float outL = sumL;
-        for (auto& allpass : allpassesL)
-            outL = allpass.process (outL);
+    for (auto& allpass : allpassesR)
+        allpass.processBlock (sumR, numSamples);
 
-        float outR = sumR;
-        for (auto& allpass : allpassesR)
-            outR = allpass.process (outR);
+    const bool shimmerOn = params.shimmer > 0.001f;
+    const int shimmerLength = static_cast<int> (shimmerL.size());
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float outL = sumL[i];
+        float outR = sumR[i];
 
         if (shimmerOn)
         {
@@ -145,4 +182,39 @@ void SpaceReverb::process (juce::AudioBuffer<float>& wetBus, const SpaceParams& 
         if (right != nullptr)
             right[i] = outR;
     }
+}
+
+// Each comb hears the common input plus (left) or minus (right) the modulation times
+// the sum of what the earlier combs of its side return for the same sample. The
+// returns are read first (the run is shorter than any ring), then the damping and
+// the writes of all eight combs run together.
+void SpaceReverb::runCombBank (std::array<CombFilter, numCombs>& combs, float* sum, bool subtractCoupling, int numSamples) noexcept
+{
+    std::fill_n (sum, numSamples, 0.0f);
+
+    for (size_t k = 0; k < combs.size(); ++k)
+    {
+        float* __restrict output = combOutputs[k];
+        float* __restrict input = combInputs[k];
+        combs[k].readOutputs (output, numSamples);
+
+        if (subtractCoupling)
+            for (int i = 0; i < numSamples; ++i)
+                input[i] = combInput[i] - sum[i] * modulation[i];
+        else
+            for (int i = 0; i < numSamples; ++i)
+                input[i] = sum[i] * modulation[i] + combInput[i];
+
+        for (int i = 0; i < numSamples; ++i)
+            sum[i] += output[i];
+    }
+
+    std::array<const float*, numCombs> outputs {}, inputs {};
+    for (size_t k = 0; k < combs.size(); ++k)
+    {
+        outputs[k] = combOutputs[k];
+        inputs[k] = combInputs[k];
+    }
+
+    CombFilter::writeBank (combs, outputs, inputs, numSamples);
 }

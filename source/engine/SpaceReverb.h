@@ -51,5 +51,19 @@ private:
     float lfoPhase = 0.0f;
     double sampleRate = 44100.0;
 
+    // Work space for one run of samples, sized in prepare. A run is at most as long
+    // as the shortest ring, so within it no ring is read where the run writes.
+    void processRun (float* left, float* right, int numSamples, const SpaceParams& params, float phaseIncrement) noexcept;
+    void runCombBank (std::array<CombFilter, numCombs>& combs, float* sum, bool subtractCoupling, int numSamples) noexcept;
+
+    int maxRunLength = 1;
+    std::vector<float> runScratch;
+    float* modulation = nullptr;
+    float* combInput = nullptr;
+    float* sumL = nullptr;
+    float* sumR = nullptr;
+    std::array<float*, numCombs> combOutputs {};
+    std::array<float*, numCombs> combInputs {};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpaceReverb)
 };
