@@ -169,3 +169,27 @@ TEST (Space, MonoBusGetsTheLeftSide)
     for (int i = 0; i < mono.getNumSamples(); ++i)
         ASSERT_FLOAT_EQ (mono.getSample (0, i), stereoOut.first[static_cast<size_t> (i)]) << i;
 }
+
+TEST (Space, OutputDoesNotDependOnTheBlockSize)
+{
+    for (const double rate : { 8000.0, 48000.0 })
+    {
+        auto render = [rate] (int blockSize)
+        {
+            SpaceReverb reverb;
+            reverb.prepare (ModuleRender::spec (rate, blockSize));
+            auto params = plainRoom();
+            params.shimmer = 0.8f;
+            params.modDepth = 1.0f;
+            return ModuleRender::stereo (reverb, params, TestSignals::noise (static_cast<int> (rate) / 2, 0.5f, 3), TestSignals::noise (static_cast<int> (rate) / 2, 0.5f, 4), blockSize);
+        };
+
+        const auto reference = render (1);
+        for (const int blockSize : { 37, 256, 4096 })
+        {
+            const auto out = render (blockSize);
+            EXPECT_EQ (out.first, reference.first) << rate << " Hz, blocks of " << blockSize;
+            EXPECT_EQ (out.second, reference.second) << rate << " Hz, blocks of " << blockSize;
+        }
+    }
+}
