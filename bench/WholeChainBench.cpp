@@ -234,6 +234,8 @@ void resetBlockAt192k (benchmark::State& state)
     ChainRig rig (192000.0, 64);
     rig.warmUp (0.5);
     int program = 0;
+    std::vector<double> resetTimes;
+    resetTimes.reserve (static_cast<size_t> (state.max_iterations));
 
     for (auto _ : state)
     {
@@ -246,6 +248,7 @@ void resetBlockAt192k (benchmark::State& state)
 
         const double ns = rig.processBlock();
         state.SetIterationTime (ns * 1.0e-9);
+        resetTimes.push_back (ns);
 
         if (rig.buffer.getMagnitude (0, rig.harness.blockSize) != 0.0f)
         {
@@ -254,6 +257,12 @@ void resetBlockAt192k (benchmark::State& state)
         }
 
         rig.processBlock();
+    }
+
+    if (! resetTimes.empty())
+    {
+        state.counters["reset_block_median_ms"] = percentile (resetTimes, 0.5) * 1.0e-6;
+        state.counters["reset_block_slowest_ms"] = *std::max_element (resetTimes.begin(), resetTimes.end()) * 1.0e-6;
     }
 
     state.counters["budget_ms"] = 64.0 / 192000.0 * 1.0e3;
