@@ -193,3 +193,20 @@ TEST (Space, OutputDoesNotDependOnTheBlockSize)
         }
     }
 }
+
+TEST (Space, VeryShortDecayLeavesOneEchoPerCombUnlessFrozen)
+{
+    auto tailPeak = [] (bool freeze)
+    {
+        SpaceReverb reverb;
+        reverb.prepare (ModuleRender::spec (44100.0));
+        auto params = plainRoom();
+        params.decay = 0.02f; // 882 samples: no feedback at all
+        params.freeze = freeze;
+        const auto out = ModuleRender::stereo (reverb, params, TestSignals::impulse (44100));
+        return TestMeasures::peak (out.first, 30000);
+    };
+
+    EXPECT_LT (tailPeak (false), 1.0e-7);
+    EXPECT_GT (tailPeak (true), 1.0e-4);
+}
