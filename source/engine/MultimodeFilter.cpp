@@ -1,5 +1,7 @@
 #include "MultimodeFilter.h"
 
+#include "DspMath.h"
+
 #include <cmath>
 
 namespace
@@ -89,7 +91,7 @@ void MultimodeFilter::process (juce::AudioBuffer<float>& buffer, const FilterPar
         {
             auto* samples = buffer.getWritePointer (channel);
             for (int i = 0; i < numSamples; ++i)
-                samples[i] = std::tanh (k * samples[i]) * inverseK;
+                samples[i] = DspMath::tanh (k * samples[i]) * inverseK;
         }
     }
 
