@@ -75,6 +75,25 @@ TEST (RealTimeSafety, ModulesAllocateNothingFromTheirFirstCall)
     EXPECT_EQ (counting.getCount(), 0u);
 }
 
+/** A host transport with a tempo that also moves one parameter each time the
+    processor asks it for the position: automation arriving inside processBlock. */
+class AutomatingPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (parameter != nullptr)
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+
+        PositionInfo info;
+        info.setBpm (120.0);
+        return info;
+    }
+
+    juce::RangedAudioParameter* parameter = nullptr;
+    float value = 0.0f;
+};
+
 /** Drives the processor as a host's audio thread does, and records every step
     (a parameter automated, then a block processed) that touched the heap. */
 class ProcessorRealTimeSafety : public testing::Test
@@ -132,6 +151,7 @@ protected:
     static constexpr int preparedBlock = 256;
     static constexpr int maxHostBlock = 1000;
 
+    AutomatingPlayHead automatingPlayHead; // outlives the processor that may point at it
     ProcessorHarness harness { 48000.0, preparedBlock };
     std::vector<juce::RangedAudioParameter*> parameters;
     juce::AudioBuffer<float> input { 2, maxHostBlock };
@@ -216,6 +236,28 @@ TEST_F (ProcessorRealTimeSafety, NoBlockAllocatesUnderAutomation)
         step ("block after the reset", [&]
               { processBlock (preparedBlock); });
     }
+
+    // The same choices again, now changed while a block is running.
+    harness.processor.setPlayHead (&automatingPlayHead);
+
+    for (int i = 0; i < ParamID::count; ++i)
+    {
+        const auto index = static_cast<ParamID::Index> (i);
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter (index));
+        if (choice == nullptr)
+            continue;
+
+        automatingPlayHead.parameter = choice;
+        for (int c = choice->choices.size() - 1; c >= 0; --c)
+        {
+            automatingPlayHead.value = static_cast<float> (c);
+            step (std::string (ParamID::id (index)) + " = " + std::to_string (c) + " inside a block", [&]
+                  { processBlock (preparedBlock); });
+            EXPECT_EQ (choice->getIndex(), c);
+        }
+    }
+
+    automatingPlayHead.parameter = nullptr;
 
     // Hosts may send more than they announced, a single sample or nothing at all.
     for (int length : { maxHostBlock, 1, 0, preparedBlock - 1 })
