@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace
 {
 // The whole chain at its defaults, on noise, at 48 kHz.
@@ -22,17 +24,26 @@ void processBlockAtDefaults (benchmark::State& state)
         for (int i = 0; i < blockSize; ++i)
             noise.setSample (channel, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
 
+    double seconds = 0.0;
+
     for (auto _ : state)
     {
         buffer.makeCopyOf (noise, true);
+        const auto start = std::chrono::steady_clock::now();
         processor.processBlock (buffer, midi);
+        const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
+
+        const double blockSeconds = std::chrono::duration<double> (end - start).count();
+        state.SetIterationTime (blockSeconds);
+        seconds += blockSeconds;
     }
 
+    // Plain figures: nanoseconds per stereo frame, and how many times faster than real time.
     const double frames = static_cast<double> (state.iterations()) * blockSize;
-    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["ns_per_frame"] = seconds * 1.0e9 / frames;
+    state.counters["realtime_factor"] = (frames / sampleRate) / seconds;
 }
 } // namespace
 
-BENCHMARK (processBlockAtDefaults)->Arg (64)->Arg (256)->Arg (1024)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlockAtDefaults)->Arg (64)->Arg (256)->Arg (1024)->UseManualTime()->Unit (benchmark::kMicrosecond);
