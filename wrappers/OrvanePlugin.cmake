@@ -68,3 +68,11 @@ set_target_properties (Orvane PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # GCC 12 reports a false dangling-pointer warning inside the framework's listener lists.
 target_compile_options (Orvane PUBLIC $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
+
+# Sanitizer build: the framework modules compile inside this target, so they are
+# instrumented too; PUBLIC carries the flags to the tests and benchmarks.
+if (ORVANE_SANITIZE)
+    set (ORVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -g)
+    target_compile_options (Orvane PUBLIC ${ORVANE_SANITIZER_FLAGS})
+    target_link_options (Orvane PUBLIC ${ORVANE_SANITIZER_FLAGS})
+endif()
