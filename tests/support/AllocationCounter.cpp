@@ -6,6 +6,18 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+    #define ORVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+    #if __has_feature(address_sanitizer)
+        #define ORVANE_ADDRESS_SANITIZER 1
+    #endif
+#endif
+
+#ifndef ORVANE_ADDRESS_SANITIZER
+    #define ORVANE_ADDRESS_SANITIZER 0
+#endif
+
 namespace
 {
 // Plain thread-locals in the executable: reading them never allocates.
@@ -19,7 +31,20 @@ inline void noteAllocation() noexcept
 }
 } // namespace
 
-#if defined(__GLIBC__)
+#if ORVANE_ADDRESS_SANITIZER
+// The sanitizer owns the heap: replacing malloc would hand its blocks to glibc's
+// free. Its allocation hook sees malloc and new alike.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onMalloc) (const volatile void*, std::size_t),
+                                                          void (*onFree) (const volatile void*));
+
+namespace
+{
+void countSanitizerAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+void ignoreSanitizerRelease (const volatile void*) {}
+
+const int sanitizerHookInstalled = __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, ignoreSanitizerRelease);
+} // namespace
+#elif defined(__GLIBC__)
 extern "C"
 {
     void* __libc_malloc (std::size_t);
@@ -73,13 +98,14 @@ extern "C"
 }
 #endif
 
+#if ! ORVANE_ADDRESS_SANITIZER
 namespace
 {
 void* allocate (std::size_t size)
 {
-#if ! defined(__GLIBC__)
+    #if ! defined(__GLIBC__)
     noteAllocation();
-#endif
+    #endif
     if (auto* pointer = std::malloc (size == 0 ? 1 : size))
         return pointer;
 
@@ -145,6 +171,7 @@ void operator delete (void* pointer, std::size_t, std::align_val_t) noexcept { r
 void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept { releaseAligned (pointer); }
 void operator delete (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (pointer); }
 void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (pointer); }
+#endif
 
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
     : startCount (allocations)
@@ -159,7 +186,9 @@ std::size_t ScopedAllocationCounter::getCount() const noexcept { return allocati
 
 bool ScopedAllocationCounter::seesMalloc() noexcept
 {
-#if defined(__GLIBC__)
+#if ORVANE_ADDRESS_SANITIZER
+    return sanitizerHookInstalled != 0;
+#elif defined(__GLIBC__)
     return true;
 #else
     return false;

@@ -8,6 +8,8 @@
     The test binary replaces the global operator new and delete and, on glibc,
     malloc and its relatives too, since the framework's HeapBlock (behind
     AudioBuffer and the IIR filters' state) allocates with malloc rather than new.
+    Under AddressSanitizer, which owns the heap, it counts through the
+    sanitizer's allocation hook instead of replacing anything.
     Nothing is counted while no counter is alive, and other threads never are. */
 class ScopedAllocationCounter
 {
