@@ -119,18 +119,13 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
 
     motionEnabled = processorRef.apvts.getRawParameterValue (ParamID::id (ParamID::motionEnabled));
 
-    // A host may close the window before the one-shot fires.
-    const auto showTourLater = [safeThis]
-    {
-        if (safeThis != nullptr)
-            safeThis->showTourIfFirstRun();
-    };
-    juce::Timer::callAfterDelay (tourDelayMs, showTourLater);
+    tourDelay.startTimer (tourDelayMs);
     startTimer (meterFeedIntervalMs);
 }
 
 OrvaneEditor::~OrvaneEditor()
 {
+    tourDelay.stopTimer();
     stopTimer();
     setLookAndFeel (nullptr);
     currentTheme().onThemeChanged = nullptr;
@@ -292,6 +287,12 @@ void OrvaneEditor::applyTheme()
     recolourTree (*this, currentTheme().palette);
     outputPanel.refreshThemeColours();
     repaint();
+}
+
+void OrvaneEditor::TourDelay::timerCallback()
+{
+    stopTimer();
+    editor.showTourIfFirstRun();
 }
 
 void OrvaneEditor::showTourIfFirstRun()

@@ -82,5 +82,19 @@ private:
 
     std::atomic<float>* motionEnabled = nullptr;
 
+    /** The tour's delayed start, owned by the editor so that nothing of it
+        outlives a window closed before it is due. */
+    struct TourDelay : juce::Timer
+    {
+        explicit TourDelay (OrvaneEditor& editorToStart)
+            : editor (editorToStart)
+        {
+        }
+        void timerCallback() override;
+        OrvaneEditor& editor;
+    };
+
+    TourDelay tourDelay { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneEditor)
 };
