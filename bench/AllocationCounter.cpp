@@ -2,14 +2,17 @@
 
 #include <atomic>
 
-// glibc's own entry points, which the replacements below forward to.
-extern "C"
-{
-    void* __libc_malloc (std::size_t size);
-    void* __libc_calloc (std::size_t count, std::size_t size);
-    void* __libc_realloc (void* block, std::size_t size);
-    void __libc_free (void* block);
-}
+#if defined(__SANITIZE_ADDRESS__)
+    #define ORVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+    #if __has_feature(address_sanitizer)
+        #define ORVANE_ADDRESS_SANITIZER 1
+    #endif
+#endif
+
+#ifndef ORVANE_ADDRESS_SANITIZER
+    #define ORVANE_ADDRESS_SANITIZER 0
+#endif
 
 namespace
 {
@@ -32,6 +35,29 @@ void note (std::size_t size) noexcept
     }
 }
 } // namespace
+
+#if ORVANE_ADDRESS_SANITIZER
+// The sanitizer owns the heap: replacing malloc would hand its blocks to glibc's
+// free. Its allocation hook sees malloc and new alike.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onMalloc) (const volatile void*, std::size_t),
+                                                          void (*onFree) (const volatile void*));
+
+namespace
+{
+void noteSanitizerAllocation (const volatile void*, std::size_t size) { note (size); }
+void ignoreSanitizerRelease (const volatile void*) {}
+
+[[maybe_unused]] const int sanitizerHookInstalled = __sanitizer_install_malloc_and_free_hooks (noteSanitizerAllocation, ignoreSanitizerRelease);
+} // namespace
+#else
+// glibc's own entry points, which the replacements below forward to.
+extern "C"
+{
+    void* __libc_malloc (std::size_t size);
+    void* __libc_calloc (std::size_t count, std::size_t size);
+    void* __libc_realloc (void* block, std::size_t size);
+    void __libc_free (void* block);
+}
 
 // operator new and the framework's heap blocks both end up here.
 extern "C" void* malloc (std::size_t size)
@@ -56,6 +82,7 @@ extern "C" void free (void* block)
 {
     __libc_free (block);
 }
+#endif
 
 AllocationCounter::AllocationCounter()
 {
