@@ -12,7 +12,9 @@ namespace
 
     float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
     {
-        return buffer.getMagnitude (channel, 0, buffer.getNumSamples());
+        // Under the denormal guard every denormal compares equal to zero, so the framework's
+        // magnitude can hand back a negative one: a peak is never below zero.
+        return std::abs (buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
     }
 
     // Smooths a block's peaks into a meter's state and publishes them to the editor (mono: left on both).

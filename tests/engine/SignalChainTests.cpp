@@ -276,6 +276,26 @@ TEST (SignalChain, BypassLeavesTheBlockAndShowsRawOutputPeaks)
     EXPECT_EQ (harness.processor.inputLevelLeft.load(), 0.0f);
 }
 
+TEST (SignalChain, MetersNeverReadBelowZeroForDenormalInput)
+{
+    // With denormals treated as zero, the framework's magnitude of a one-sample block holding
+    // a negative denormal comes back as that negative value: a peak must still be a magnitude.
+    for (const bool bypassed : { true, false })
+    {
+        ProcessorHarness harness;
+        harness.makeDryRig();
+        harness.set ("bypass", bypassed ? 1.0f : 0.0f);
+
+        // One sample per block, as some hosts send around a loop point.
+        const std::vector<float> tiny { -1.0e-39f, -3.0e-39f };
+        harness.run (tiny, tiny, 1);
+
+        for (auto* level : { &harness.processor.outputLevelLeft, &harness.processor.outputLevelRight,
+                             &harness.processor.inputLevelLeft, &harness.processor.inputLevelRight })
+            EXPECT_GE (level->load(), 0.0f) << "bypassed " << bypassed;
+    }
+}
+
 TEST (SignalChain, MonoInputFeedsBothSidesEvenWhenBypassed)
 {
     for (const bool bypassed : { false, true })

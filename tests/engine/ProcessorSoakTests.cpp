@@ -1,0 +1,386 @@
+#include "support/AllocationCounter.h"
+
+#include "engine/OrvaneProcessor.h"
+#include "engine/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+/** Drives one processor like a long line of different hosts would: bus layouts, sample
+    rates and block sizes change, blocks arrive empty, odd or longer than announced,
+    every parameter is thrown to its extremes, programs, saved states and random scenes
+    land between blocks, and the input swings from silence to ±8 and denormals.
+    Every block must come back finite, within what the chain can produce, without
+    touching the heap, and with finite meters. Fixed seeds: every run is the same. */
+namespace
+{
+constexpr int largestPreparedBlock = 4096;
+constexpr int largestHostBlock = 3 * largestPreparedBlock + 7;
+
+enum class Signal
+{
+    silence,
+    noise,
+    dc,
+    impulses,
+    loud,
+    denormals,
+    count
+};
+
+const char* signalName (Signal signal)
+{
+    switch (signal)
+    {
+        case Signal::silence:
+            return "silence";
+        case Signal::noise:
+            return "full-scale noise";
+        case Signal::dc:
+            return "DC";
+        case Signal::impulses:
+            return "impulses";
+        case Signal::loud:
+            return "±8 noise";
+        case Signal::denormals:
+            return "denormals";
+        case Signal::count:
+            break;
+    }
+    return "?";
+}
+
+struct HostSetup
+{
+    juce::AudioChannelSet input, output;
+    double sampleRate = 48000.0;
+    int maxBlock = 512;
+};
+
+class ProcessorSoak : public testing::TestWithParam<juce::int64>
+{
+protected:
+    ProcessorSoak()
+        : random (GetParam())
+    {
+        for (auto* parameter : processor.getParameters())
+            parameters.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter));
+
+        buffer.setSize (2, largestHostBlock);
+        input.setSize (2, largestHostBlock);
+    }
+
+    static constexpr double sampleRates[] = { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0, 12345.0 };
+
+    HostSetup drawSetup()
+    {
+        static const juce::AudioChannelSet inputs[] = { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled() };
+        static const juce::AudioChannelSet outputs[] = { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() };
+        static const int blockSizes[] = { 1, 2, 7, 32, 64, 100, 128, 441, 512, 1000, 1024, 2048, 4096 };
+
+        HostSetup next;
+        next.input = inputs[random.nextInt (3)];
+        next.output = outputs[random.nextInt (2)];
+        next.sampleRate = sampleRates[random.nextInt (static_cast<int> (std::size (sampleRates)))];
+        next.maxBlock = random.nextInt (4) == 0 ? 1 + random.nextInt (largestPreparedBlock)
+                                                : blockSizes[random.nextInt (static_cast<int> (std::size (blockSizes)))];
+        return next;
+    }
+
+    // A host stops the processor, changes the layout, then announces rate and block size.
+    void applySetup (const HostSetup& next, bool changeLayout)
+    {
+        processor.releaseResources();
+
+        if (changeLayout)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (next.input);
+            layout.outputBuses.add (next.output);
+            ASSERT_TRUE (processor.setBusesLayout (layout)) << describe();
+        }
+
+        setup = next;
+        processor.setRateAndBufferSizeDetails (setup.sampleRate, setup.maxBlock);
+        processor.prepareToPlay (setup.sampleRate, setup.maxBlock);
+        log << "prepare " << setup.input.getDescription() << " -> " << setup.output.getDescription()
+            << " at " << setup.sampleRate << " Hz, max " << setup.maxBlock << "\n";
+    }
+
+    void setParameter (ParamID::Index index, float normalised)
+    {
+        parameters[static_cast<size_t> (index)]->setValueNotifyingHost (normalised);
+    }
+
+    float plainValue (ParamID::Index index) const
+    {
+        auto* parameter = parameters[static_cast<size_t> (index)];
+        return parameter->convertFrom0to1 (parameter->getValue());
+    }
+
+    // Extremes half the time: that is where the edges of every formula hide.
+    void changeRandomParameters()
+    {
+        for (int n = 1 + random.nextInt (8); --n >= 0;)
+        {
+            const auto index = static_cast<ParamID::Index> (random.nextInt (ParamID::count));
+            if (index == ParamID::bypass)
+                continue;
+
+            const int kind = random.nextInt (4);
+            const float value = kind == 0 ? 0.0f : kind == 1 ? 1.0f
+                                                             : random.nextFloat();
+            setParameter (index, value);
+            log << "  " << ParamID::id (index) << " = " << value << "\n";
+        }
+    }
+
+    int drawBlockLength()
+    {
+        switch (random.nextInt (8))
+        {
+            case 0:
+                return 0;
+            case 1:
+                return 1;
+            case 2:
+                return setup.maxBlock;
+            case 3:
+                return juce::jmin (largestHostBlock, setup.maxBlock + 1 + random.nextInt (2 * setup.maxBlock + 1));
+            case 4:
+                return 1 + 2 * random.nextInt (juce::jmax (1, setup.maxBlock / 2));
+            default:
+                return 1 + random.nextInt (setup.maxBlock);
+        }
+    }
+
+    void fillInput (int numSamples)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            auto* samples = input.getWritePointer (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                switch (signal)
+                {
+                    case Signal::silence:
+                        samples[i] = 0.0f;
+                        break;
+                    case Signal::noise:
+                        samples[i] = 2.0f * random.nextFloat() - 1.0f;
+                        break;
+                    case Signal::dc:
+                        samples[i] = channel == 0 ? 1.0f : -1.0f;
+                        break;
+                    case Signal::impulses:
+                        samples[i] = random.nextInt (200) == 0 ? 1.0f : 0.0f;
+                        break;
+                    case Signal::loud:
+                        samples[i] = random.nextBool() ? 8.0f : -8.0f;
+                        break;
+                    case Signal::denormals:
+                        samples[i] = (random.nextBool() ? 1.0f : -1.0f) * 1.0e-39f * random.nextFloat();
+                        break;
+                    case Signal::count:
+                        break;
+                }
+            }
+        }
+    }
+
+    /** What the chain can produce with limiter off: the wet bus is clamped to ±1 before the
+            delay (feedback ≤ 0.92), reverb and EQ (≤ +12 dB per band) raise it by a bounded
+            factor; the dry path carries the input through input gain, makeup, a resonant
+            filter and the tilt. Width, saturation and output gain scale the sum. Runaway
+            recursions go far beyond this long before they reach infinity. */
+    float chainBound() const
+    {
+        const auto gain = [] (float decibels)
+        { return std::pow (10.0f, decibels / 20.0f); };
+        const float dryPath = loudestInput * gain (24.0f) * gain (24.0f) * 18.0f * 3.0f;
+        const float wetPath = 64.0f;
+        return gain (12.0f) * 4.7f * 2.0f * (wetPath + dryPath);
+    }
+
+    void processOneBlock()
+    {
+        const int numSamples = drawBlockLength();
+        const int numInputs = processor.getTotalNumInputChannels();
+        const int numOutputs = processor.getTotalNumOutputChannels();
+        const int numChannels = juce::jmax (numInputs, numOutputs);
+
+        fillInput (numSamples);
+        buffer.setSize (numChannels, numSamples, false, false, true);
+        for (int channel = 0; channel < numChannels; ++channel)
+            buffer.copyFrom (channel, 0, input, channel, 0, numSamples);
+
+        if (numInputs > 0 && signal != Signal::denormals)
+            loudestInput = juce::jmax (loudestInput, input.getMagnitude (0, numSamples));
+
+        const bool bypassed = plainValue (ParamID::bypass) > 0.5f;
+        const bool limited = plainValue (ParamID::outputLimiter) > 0.5f;
+        const bool resetBlock = resetPending && ! neverPrepared;
+
+        std::size_t allocations = 0;
+        {
+            ScopedAllocationCounter counting;
+            processor.processBlock (buffer, midi);
+            allocations = counting.getCount();
+        }
+
+        if (resetBlock)
+            resetPending = false;
+
+        ++blocks;
+        log << "block " << blocks << ": " << numSamples << " samples of " << signalName (signal)
+            << (bypassed ? ", bypassed" : "") << (limited ? ", limiter" : "") << "\n";
+
+        EXPECT_EQ (allocations, 0u) << describe();
+
+        const float bound = limited && ! bypassed ? 1.0f : chainBound();
+
+        for (int channel = 0; channel < numOutputs; ++channel)
+        {
+            const auto* samples = buffer.getReadPointer (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                if (! std::isfinite (samples[i]) || std::abs (samples[i]) > bound)
+                {
+                    ADD_FAILURE() << "channel " << channel << " sample " << i << " is " << samples[i]
+                                  << " (bound " << bound << ")\n"
+                                  << describe();
+                    return;
+                }
+            }
+
+            // Bypass hands the input back untouched (a mono input feeds both sides).
+            if (bypassed && ! resetBlock)
+            {
+                const int source = numInputs == 1 ? 0 : channel;
+                const bool hasInput = numInputs == 1 || channel < numInputs;
+
+                for (int i = 0; i < numSamples; ++i)
+                {
+                    const float expected = hasInput ? input.getSample (source, i) : 0.0f;
+                    if (samples[i] != expected)
+                    {
+                        ADD_FAILURE() << "bypassed channel " << channel << " sample " << i << " is " << samples[i]
+                                      << ", the input was " << expected << "\n"
+                                      << describe();
+                        return;
+                    }
+                }
+            }
+        }
+
+        for (auto* level : { &processor.inputLevelLeft, &processor.inputLevelRight, &processor.outputLevelLeft, &processor.outputLevelRight })
+            if (! std::isfinite (level->load()) || level->load() < 0.0f)
+            {
+                ADD_FAILURE() << "a meter reads " << level->load() << "\n"
+                              << describe();
+                return;
+            }
+    }
+
+    std::string describe() const
+    {
+        // The last events only: enough to replay the step that failed.
+        const auto text = log.str();
+        const auto tail = text.size() > 3000 ? text.substr (text.size() - 3000) : text;
+        return "seed " + std::to_string (GetParam()) + ", last events:\n" + tail;
+    }
+
+    juce::Random random;
+    OrvaneProcessor processor;
+    std::vector<juce::RangedAudioParameter*> parameters;
+    juce::AudioBuffer<float> buffer, input;
+    juce::MidiBuffer midi;
+    std::vector<juce::MemoryBlock> savedStates;
+    HostSetup setup;
+    Signal signal = Signal::noise;
+    float loudestInput = 1.0f;
+    bool resetPending = false;
+    bool neverPrepared = false;
+    int blocks = 0;
+    std::ostringstream log;
+};
+} // namespace
+
+TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
+{
+    ASSERT_EQ (parameters.size(), static_cast<size_t> (ParamID::count));
+    applySetup (drawSetup(), true);
+
+    for (int event = 0; event < 900 && ! HasFailure(); ++event)
+    {
+        const int action = random.nextInt (100);
+
+        if (action < 3)
+        {
+            applySetup (drawSetup(), true);
+        }
+        else if (action < 6)
+        {
+            // The same layout at a new rate and block size, in the middle of the stream.
+            auto next = drawSetup();
+            next.input = setup.input;
+            next.output = setup.output;
+            applySetup (next, false);
+        }
+        else if (action < 9)
+        {
+            const int program = random.nextInt (processor.getNumPrograms());
+            processor.setCurrentProgram (program);
+            resetPending = true;
+            log << "program " << program << "\n";
+        }
+        else if (action < 12)
+        {
+            savedStates.emplace_back();
+            processor.getStateInformation (savedStates.back());
+            log << "state saved\n";
+        }
+        else if (action < 15 && ! savedStates.empty())
+        {
+            const auto& state = savedStates[static_cast<size_t> (random.nextInt (static_cast<int> (savedStates.size())))];
+            processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            resetPending = true;
+            log << "state restored\n";
+        }
+        else if (action < 17)
+        {
+            juce::Random::getSystemRandom().setSeed (random.nextInt64());
+            processor.randomiseScene();
+            resetPending = true;
+            log << "scene randomised\n";
+        }
+        else if (action < 22)
+        {
+            setParameter (ParamID::bypass, plainValue (ParamID::bypass) > 0.5f ? 0.0f : 1.0f);
+            log << "bypass toggled\n";
+        }
+        else if (action < 30)
+        {
+            setParameter (ParamID::outputLimiter, plainValue (ParamID::outputLimiter) > 0.5f ? 0.0f : 1.0f);
+            log << "limiter toggled\n";
+        }
+        else if (action < 40)
+        {
+            signal = static_cast<Signal> (random.nextInt (static_cast<int> (Signal::count)));
+        }
+        else if (action < 65)
+        {
+            changeRandomParameters();
+        }
+
+        processOneBlock();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (FixedSeeds, ProcessorSoak, testing::Values<juce::int64> (1, 7, 42, 1234, 90210, 31337));
