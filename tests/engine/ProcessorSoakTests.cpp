@@ -1,5 +1,6 @@
 #include "support/AllocationCounter.h"
 
+#include "engine/MasterSaturator.h"
 #include "engine/OrvaneProcessor.h"
 #include "engine/ParameterIds.h"
 
@@ -193,18 +194,28 @@ protected:
         }
     }
 
-    /** What the chain can produce with limiter off: the wet bus is clamped to ±1 before the
-            delay (feedback ≤ 0.92), reverb and EQ (≤ +12 dB per band) raise it by a bounded
-            factor; the dry path carries the input through input gain, makeup, a resonant
-            filter and the tilt. Width, saturation and output gain scale the sum. Runaway
-            recursions go far beyond this long before they reach infinity. */
+    /** What the chain can produce with the limiter off. A saturating master stage bounds
+        everything before it: every curve stays within ±1 (the tanh shapers' 1/k, the tape
+        fold's 2/3), so only the output gain follows. Without it: the wet bus is clamped to
+        ±1 before the delay (feedback at most 0.92), the reverb and the EQ (at most +12 dB
+        a band) raise it by a bounded factor; the dry path carries the input through input
+        gain, makeup, a resonant filter and the tilt; width and output gain scale the sum.
+        A runaway recursion passes either bound long before it reaches infinity. */
     float chainBound() const
     {
         const auto gain = [] (float decibels)
         { return std::pow (10.0f, decibels / 20.0f); };
+        const float outputGain = gain (plainValue (ParamID::outputGain));
+        const int style = static_cast<int> (plainValue (ParamID::masterStyle));
+        const bool saturating = plainValue (ParamID::masterEnabled) > 0.5f && plainValue (ParamID::masterSaturate) > 0.001f
+                                && style >= MasterSaturator::softTube && style <= MasterSaturator::vintagePedal;
+
+        if (saturating)
+            return outputGain * 1.0001f;
+
         const float dryPath = loudestInput * gain (24.0f) * gain (24.0f) * 18.0f * 3.0f;
         const float wetPath = 64.0f;
-        return gain (12.0f) * 4.7f * 2.0f * (wetPath + dryPath);
+        return outputGain * 4.7f * (wetPath + dryPath);
     }
 
     void processOneBlock()
@@ -242,7 +253,8 @@ protected:
 
         EXPECT_EQ (allocations, 0u) << describe();
 
-        const float bound = limited && ! bypassed ? 1.0f : chainBound();
+        const float bound = bypassed ? loudestInput : limited ? 1.0f
+                                                              : chainBound();
 
         for (int channel = 0; channel < numOutputs; ++channel)
         {
@@ -317,7 +329,7 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
     ASSERT_EQ (parameters.size(), static_cast<size_t> (ParamID::count));
     applySetup (drawSetup(), true);
 
-    for (int event = 0; event < 900 && ! HasFailure(); ++event)
+    for (int event = 0; event < 2000 && ! HasFailure(); ++event)
     {
         const int action = random.nextInt (100);
 
@@ -362,8 +374,13 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
         }
         else if (action < 22)
         {
-            setParameter (ParamID::bypass, plainValue (ParamID::bypass) > 0.5f ? 0.0f : 1.0f);
-            log << "bypass toggled\n";
+            // Bypass comes on now and then and does not stay long.
+            const bool bypassed = plainValue (ParamID::bypass) > 0.5f;
+            if (bypassed || action < 18)
+            {
+                setParameter (ParamID::bypass, bypassed ? 0.0f : 1.0f);
+                log << "bypass toggled\n";
+            }
         }
         else if (action < 30)
         {
