@@ -198,8 +198,9 @@ protected:
         everything before it: every curve stays within ±1 (the tanh shapers' 1/k, the tape
         fold's 2/3), so only the output gain follows. Without it: the wet bus is clamped to
         ±1 before the delay (feedback at most 0.92), the reverb and the EQ (at most +12 dB
-        a band) raise it by a bounded factor; the dry path carries the input through input
-        gain, makeup, a resonant filter and the tilt; width and output gain scale the sum.
+        a band) raise it by a bounded factor; the dry path, when heard, carries the input
+        through input gain, makeup, a resonant filter and the tilt; width and output gain
+        scale the sum.
         A runaway recursion passes either bound long before it reaches infinity. */
     float chainBound() const
     {
@@ -213,8 +214,9 @@ protected:
         if (saturating)
             return outputGain * 1.0001f;
 
-        const float dryPath = loudestInput * gain (24.0f) * gain (24.0f) * 18.0f * 3.0f;
-        const float wetPath = 64.0f;
+        const bool dryHeard = plainValue (ParamID::mixKillDry) <= 0.5f && plainValue (ParamID::mixDry) > 0.0f;
+        const float dryPath = dryHeard ? loudestInput * gain (24.0f) * gain (24.0f) * 18.0f * 3.0f : 0.0f;
+        const float wetPath = 64.0f * plainValue (ParamID::mixWet);
         return outputGain * 4.7f * (wetPath + dryPath);
     }
 
