@@ -47,8 +47,12 @@ OrvaneProcessor::OrvaneProcessor()
 {
     for (int i = 0; i < ParamID::count; ++i)
     {
-        rawParameters[static_cast<size_t> (i)] = apvts.getRawParameterValue (ParamID::id (static_cast<ParamID::Index> (i)));
+        const auto identifier = ParamID::id (static_cast<ParamID::Index> (i));
+        rawParameters[static_cast<size_t> (i)] = apvts.getRawParameterValue (identifier);
         jassert (rawParameters[static_cast<size_t> (i)] != nullptr);
+
+        auto* parameter = apvts.getParameter (identifier);
+        defaultValues[static_cast<size_t> (i)] = parameter->convertFrom0to1 (parameter->getDefaultValue());
     }
 
     for (auto choice : macroChoices)

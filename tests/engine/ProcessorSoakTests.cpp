@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,8 +133,11 @@ protected:
             if (index == ParamID::bypass)
                 continue;
 
-            const int kind = random.nextInt (4);
-            const float value = kind == 0 ? 0.0f : kind == 1 ? 1.0f
+            // Now and then a value no host should send: hosts pass them through unchecked.
+            static constexpr float outOfRange[] = { -0.5f, 1.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+            const int kind = random.nextInt (40);
+            const float value = kind < 10 ? 0.0f : kind < 20 ? 1.0f
+                                               : kind == 39  ? outOfRange[random.nextInt (5)]
                                                              : random.nextFloat();
             setParameter (index, value);
             log << "  " << ParamID::id (index) << " = " << value << "\n";
