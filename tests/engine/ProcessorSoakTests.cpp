@@ -3,6 +3,7 @@
 #include "engine/MasterSaturator.h"
 #include "engine/OrvaneProcessor.h"
 #include "engine/ParameterIds.h"
+#include "engine/SceneRandomiser.h"
 
 #include <gtest/gtest.h>
 
@@ -373,9 +374,9 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
         }
         else if (action < 17)
         {
-            juce::Random::getSystemRandom().setSeed (random.nextInt64());
-            processor.randomiseScene();
-            resetPending = true;
+            // The processor's own action draws from the system generator, which cannot be
+            // seeded: the same writes from the soak's generator keep every run identical.
+            SceneRandomiser::randomise (processor.apvts, random);
             log << "scene randomised\n";
         }
         else if (action < 22)
