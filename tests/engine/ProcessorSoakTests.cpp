@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "support/ProcessorHarness.h"
 
 #include "engine/MasterSaturator.h"
 #include "engine/OrvaneProcessor.h"
@@ -316,6 +317,7 @@ protected:
     }
 
     juce::Random random;
+    std::unique_ptr<FixedTempoPlayHead> playHead; // outlives the processor that may point at it
     OrvaneProcessor processor;
     std::vector<juce::RangedAudioParameter*> parameters;
     juce::AudioBuffer<float> buffer, input;
@@ -394,9 +396,27 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
             setParameter (ParamID::outputLimiter, plainValue (ParamID::outputLimiter) > 0.5f ? 0.0f : 1.0f);
             log << "limiter toggled\n";
         }
-        else if (action < 40)
+        else if (action < 36)
         {
             signal = static_cast<Signal> (random.nextInt (static_cast<int> (Signal::count)));
+        }
+        else if (action < 40)
+        {
+            // No transport, one without a tempo, ordinary tempi and absurd ones.
+            static constexpr double tempi[] = { 0.0, -120.0, 1.0e-3, 20.0, 120.0, 300.0, 999.0, 1.0e6, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
+            const int choice = random.nextInt (static_cast<int> (std::size (tempi)) + 2);
+
+            if (choice == 0)
+            {
+                processor.setPlayHead (nullptr);
+                log << "no play head\n";
+            }
+            else
+            {
+                playHead = std::make_unique<FixedTempoPlayHead> (choice == 1 ? std::nullopt : std::optional<double> (tempi[choice - 2]));
+                processor.setPlayHead (playHead.get());
+                log << "tempo " << (choice == 1 ? 0.0 : tempi[choice - 2]) << "\n";
+            }
         }
         else if (action < 65)
         {
