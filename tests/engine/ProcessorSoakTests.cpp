@@ -369,10 +369,21 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
         }
         else if (action < 15 && ! savedStates.empty())
         {
-            const auto& state = savedStates[static_cast<size_t> (random.nextInt (static_cast<int> (savedStates.size())))];
+            auto state = savedStates[static_cast<size_t> (random.nextInt (static_cast<int> (savedStates.size())))];
+
+            // Sometimes the host hands back a damaged copy: cut short or with bytes overwritten.
+            const int damage = random.nextInt (4);
+            if (damage == 1)
+                state.setSize (static_cast<size_t> (random.nextInt (static_cast<int> (state.getSize()) + 1)));
+            else if (damage == 2)
+                for (int n = 1 + random.nextInt (16); --n >= 0 && state.getSize() > 0;)
+                    state[random.nextInt (static_cast<int> (state.getSize()))] = static_cast<char> (random.nextInt (256));
+
             processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-            resetPending = true;
-            log << "state restored\n";
+            resetPending = true; // a failed restore asks for none: one bypass comparison is skipped
+            log << "state restored" << (damage == 1 ? " (cut short)" : damage == 2 ? " (bytes overwritten)"
+                                                                                   : "")
+                << "\n";
         }
         else if (action < 17)
         {
