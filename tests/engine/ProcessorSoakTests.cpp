@@ -342,9 +342,21 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
     {
         const int action = random.nextInt (100);
 
-        if (action < 3)
+        if (action < 2)
         {
             applySetup (drawSetup(), true);
+        }
+        else if (action < 3)
+        {
+            // A careless host switches the layout and keeps streaming without a new prepare.
+            auto next = drawSetup();
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (next.input);
+            layout.outputBuses.add (next.output);
+            ASSERT_TRUE (processor.setBusesLayout (layout)) << describe();
+            setup.input = next.input;
+            setup.output = next.output;
+            log << "layout " << setup.input.getDescription() << " -> " << setup.output.getDescription() << " without prepare\n";
         }
         else if (action < 6)
         {
