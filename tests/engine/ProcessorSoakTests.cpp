@@ -17,9 +17,11 @@
 /** Drives one processor like a long line of different hosts would: bus layouts, sample
     rates and block sizes change, blocks arrive empty, odd or longer than announced,
     every parameter is thrown to its extremes, programs, saved states and random scenes
-    land between blocks, and the input swings from silence to ±8 and denormals.
-    Every block must come back finite, within what the chain can produce, without
-    touching the heap, and with finite meters. Fixed seeds: every run is the same. */
+    land between blocks, hosts send values and states they should not, the transport
+    tempo runs from absent to absurd, and the input swings from silence to ±8 and
+    denormals. Every block must come back finite, within what the chain can produce
+    (at most full scale behind the limiter), untouched when bypassed, without touching
+    the heap, and with finite, non-negative meters. Fixed seeds: every run is the same. */
 namespace
 {
 constexpr int largestPreparedBlock = 4096;
@@ -243,7 +245,7 @@ protected:
 
         const bool bypassed = plainValue (ParamID::bypass) > 0.5f;
         const bool limited = plainValue (ParamID::outputLimiter) > 0.5f;
-        const bool resetBlock = resetPending && ! neverPrepared;
+        const bool resetBlock = resetPending;
 
         std::size_t allocations = 0;
         {
@@ -327,7 +329,6 @@ protected:
     Signal signal = Signal::noise;
     float loudestInput = 1.0f;
     bool resetPending = false;
-    bool neverPrepared = false;
     int blocks = 0;
     std::ostringstream log;
 };
