@@ -246,6 +246,7 @@ protected:
         const bool bypassed = plainValue (ParamID::bypass) > 0.5f;
         const bool limited = plainValue (ParamID::outputLimiter) > 0.5f;
         const bool resetBlock = resetPending;
+        const bool certainReset = resetCertain;
 
         std::size_t allocations = 0;
         {
@@ -254,8 +255,7 @@ protected:
             allocations = counting.getCount();
         }
 
-        if (resetBlock)
-            resetPending = false;
+        resetPending = resetCertain = false;
 
         ++blocks;
         log << "block " << blocks << ": " << numSamples << " samples of " << signalName (signal)
@@ -279,6 +279,14 @@ protected:
                                   << describe();
                     return;
                 }
+            }
+
+            // A program change or an intact restore clears the effect state in a silent block.
+            if (certainReset && buffer.getMagnitude (channel, 0, numSamples) != 0.0f)
+            {
+                ADD_FAILURE() << "the block after a reset request was not silent\n"
+                              << describe();
+                return;
             }
 
             // Bypass hands the input back untouched (a mono input feeds both sides).
@@ -328,7 +336,8 @@ protected:
     HostSetup setup;
     Signal signal = Signal::noise;
     float loudestInput = 1.0f;
-    bool resetPending = false;
+    bool resetPending = false; // a reset may have been requested
+    bool resetCertain = false; // one certainly was: the next block comes out silent
     int blocks = 0;
     std::ostringstream log;
 };
@@ -371,7 +380,7 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
         {
             const int program = random.nextInt (processor.getNumPrograms());
             processor.setCurrentProgram (program);
-            resetPending = true;
+            resetPending = resetCertain = true;
             log << "program " << program << "\n";
         }
         else if (action < 12)
@@ -394,6 +403,7 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
 
             processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
             resetPending = true; // a failed restore asks for none: one bypass comparison is skipped
+            resetCertain = damage == 0;
             log << "state restored" << (damage == 1 ? " (cut short)" : damage == 2 ? " (bytes overwritten)"
                                                                                    : "")
                 << "\n";
