@@ -2,8 +2,6 @@
 
 #include "DspMath.h"
 
-#include <cmath>
-
 namespace
 {
 // Unit gain for small signals, flattening toward +-1/drive for large ones.
@@ -12,24 +10,10 @@ float tanhShaper (float x, float drive) noexcept
     return DspMath::tanh (drive * x) / drive;
 }
 
-// Reflects a drive back and forth inside ±2, where the cubic below stays within ±2/3;
-// past that the bare cubic grows without bound (a drive of 30 would give -9000).
-float foldIntoCubicRange (float driven) noexcept
-{
-    if (driven >= -2.0f && driven <= 2.0f)
-        return driven;
-
-    float phase = std::fmod (driven + 2.0f, 8.0f);
-    if (phase < 0.0f)
-        phase += 8.0f;
-
-    return phase <= 4.0f ? phase - 2.0f : 6.0f - phase;
-}
-
 // Cubic soft clip without a clamp: beyond sqrt(3) it folds back, which is the tape colour.
 float tapeCurve (float x, float amount) noexcept
 {
-    const float driven = foldIntoCubicRange ((1.0f + amount) * x);
+    const float driven = (1.0f + amount) * x;
     return driven - driven * driven * driven / 3.0f;
 }
 

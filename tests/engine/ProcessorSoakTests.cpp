@@ -202,14 +202,13 @@ protected:
         }
     }
 
-    /** What the chain can produce with the limiter off. A saturating master stage bounds
-        everything before it: every curve stays within ±1 (the tanh shapers' 1/k, the tape
-        fold's 2/3), so only the output gain follows. Without it: the wet bus is clamped to
-        ±1 before the delay (feedback at most 0.92), the reverb and the EQ (at most +12 dB
-        a band) raise it by a bounded factor; the dry path, when heard, carries the input
-        through input gain, makeup, a resonant filter and the tilt; width and output gain
-        scale the sum.
-        A runaway recursion passes either bound long before it reaches infinity. */
+    /** What the chain can produce with the limiter off. Before the master stage the wet bus
+        is clamped to ±1 ahead of the delay (feedback at most 0.92), the reverb and the EQ (at
+        most +12 dB a band), which raise it by a bounded factor; the dry path, when heard,
+        carries the input through input gain, makeup, a resonant filter and the tilt; width
+        scales the sum. A saturating tanh curve then bounds everything within ±1; the tape
+        curve is a bare cubic of up to twice its input. The output gain follows.
+        A runaway recursion passes these bounds long before it reaches infinity. */
     float chainBound() const
     {
         const auto gain = [] (float decibels)
@@ -219,13 +218,21 @@ protected:
         const bool saturating = plainValue (ParamID::masterEnabled) > 0.5f && plainValue (ParamID::masterSaturate) > 0.001f
                                 && style >= MasterSaturator::softTube && style <= MasterSaturator::vintagePedal;
 
-        if (saturating)
-            return outputGain * 1.0001f;
-
         const bool dryHeard = plainValue (ParamID::mixKillDry) <= 0.5f && plainValue (ParamID::mixDry) > 0.0f;
         const float dryPath = dryHeard ? loudestInput * gain (24.0f) * gain (24.0f) * 18.0f * 3.0f : 0.0f;
         const float wetPath = 64.0f * plainValue (ParamID::mixWet);
-        return outputGain * 4.7f * (wetPath + dryPath);
+        const float beforeMaster = 4.7f * (wetPath + dryPath);
+
+        if (saturating && style == MasterSaturator::tape)
+        {
+            const float drive = 2.0f * beforeMaster;
+            return outputGain * (drive + drive * drive * drive / 3.0f) * 1.0001f;
+        }
+
+        if (saturating)
+            return outputGain * 1.0001f;
+
+        return outputGain * beforeMaster;
     }
 
     void processOneBlock()
