@@ -3,6 +3,7 @@
 #include "BoundedXml.h"
 #include "MacroPresets.h"
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,11 @@ namespace HostState
             if (numBytes > BoundedXml::maxBytes)
                 return {};
 
-            return BoundedXml::parse (juce::String::fromUTF8 (bytes + 8, numBytes));
+            // The framework's UTF-8 decoder may look a few bytes past a character cut off at the
+            // end, so decode from a copy that ends in zeros rather than from the host's block.
+            juce::HeapBlock<char> text (static_cast<size_t> (numBytes) + 4, true);
+            std::memcpy (text.get(), bytes + 8, static_cast<size_t> (numBytes));
+            return BoundedXml::parse (juce::String::fromUTF8 (text.get(), numBytes));
         }
 
         bool isFiniteNumber (const juce::var& value)

@@ -12,7 +12,9 @@ namespace
 
     float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
     {
-        return buffer.getMagnitude (channel, 0, buffer.getNumSamples());
+        // Under the denormal guard every denormal compares equal to zero, so the framework's
+        // magnitude can hand back a negative one: a peak is never below zero.
+        return std::abs (buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
     }
 
     // Smooths a block's peaks into a meter's state and publishes them to the editor (mono: left on both).
@@ -45,8 +47,12 @@ OrvaneProcessor::OrvaneProcessor()
 {
     for (int i = 0; i < ParamID::count; ++i)
     {
-        rawParameters[static_cast<size_t> (i)] = apvts.getRawParameterValue (ParamID::id (static_cast<ParamID::Index> (i)));
+        const auto identifier = ParamID::id (static_cast<ParamID::Index> (i));
+        rawParameters[static_cast<size_t> (i)] = apvts.getRawParameterValue (identifier);
         jassert (rawParameters[static_cast<size_t> (i)] != nullptr);
+
+        auto* parameter = apvts.getParameter (identifier);
+        defaultValues[static_cast<size_t> (i)] = parameter->convertFrom0to1 (parameter->getDefaultValue());
     }
 
     for (auto choice : macroChoices)

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 /** The one audio processor of the system: owns the parameter state, the DSP
@@ -93,8 +94,14 @@ public:
     std::atomic<float> outputLevelRight { 0.0f };
 
 private:
-    /** Plain value of a parameter, read through a pointer cached at construction. */
-    float param (ParamID::Index index) const noexcept { return rawParameters[static_cast<size_t> (index)]->load (std::memory_order_relaxed); }
+    /** Plain value of a parameter, read through a pointer cached at construction. Hosts pass
+        normalised values on unchecked, so a parameter can hold NaN: that reads as its default. */
+    float param (ParamID::Index index) const noexcept
+    {
+        const auto slot = static_cast<size_t> (index);
+        const float value = rawParameters[slot]->load (std::memory_order_relaxed);
+        return std::isnan (value) ? defaultValues[slot] : value;
+    }
     bool isOn (ParamID::Index index) const noexcept { return param (index) > 0.5f; }
     int choiceIndex (ParamID::Index index) const noexcept { return static_cast<int> (param (index)); }
 
@@ -142,6 +149,7 @@ private:
     std::atomic<juce::Thread::ThreadID> ownChangeThread { nullptr };
 
     std::array<std::atomic<float>*, ParamID::count> rawParameters {};
+    std::array<float, ParamID::count> defaultValues {};
     int preparedBlockSize = 0;
 
     // Declared last: built once every parameter exists, destroyed first.

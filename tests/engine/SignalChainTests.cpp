@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 using namespace TestMeasures;
 using namespace TestSignals;
 
@@ -276,6 +279,26 @@ TEST (SignalChain, BypassLeavesTheBlockAndShowsRawOutputPeaks)
     EXPECT_EQ (harness.processor.inputLevelLeft.load(), 0.0f);
 }
 
+TEST (SignalChain, MetersNeverReadBelowZeroForDenormalInput)
+{
+    // With denormals treated as zero, the framework's magnitude of a one-sample block holding
+    // a negative denormal comes back as that negative value: a peak must still be a magnitude.
+    for (const bool bypassed : { true, false })
+    {
+        ProcessorHarness harness;
+        harness.makeDryRig();
+        harness.set ("bypass", bypassed ? 1.0f : 0.0f);
+
+        // One sample per block, as some hosts send around a loop point.
+        const std::vector<float> tiny { -1.0e-39f, -3.0e-39f };
+        harness.run (tiny, tiny, 1);
+
+        for (auto* level : { &harness.processor.outputLevelLeft, &harness.processor.outputLevelRight,
+                             &harness.processor.inputLevelLeft, &harness.processor.inputLevelRight })
+            EXPECT_GE (level->load(), 0.0f) << "bypassed " << bypassed;
+    }
+}
+
 TEST (SignalChain, MonoInputFeedsBothSidesEvenWhenBypassed)
 {
     for (const bool bypassed : { false, true })
@@ -382,6 +405,27 @@ TEST (SignalChain, NonFiniteInputDoesNotPoisonTheChain)
     EXPECT_GT (rms (left, 1024), 0.1);
     EXPECT_TRUE (std::isfinite (harness.processor.inputLevelLeft.load()));
     EXPECT_TRUE (std::isfinite (harness.processor.outputLevelLeft.load()));
+}
+
+TEST (SignalChain, ParameterSentNotANumberPlaysAsItsDefault)
+{
+    // Hosts hand normalised values on unchecked. A NaN cutoff used to poison the filter
+    // state: every block after it stayed NaN, long after the value was put right.
+    ProcessorHarness harness;
+    const auto input = noise (512, 0.5f, 3);
+    harness.run (input);
+
+    for (auto* parameter : harness.processor.getParameters())
+    {
+        const float before = parameter->getValue();
+        parameter->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        const auto [left, right] = harness.run (input);
+        parameter->setValueNotifyingHost (before);
+
+        const auto finite = [] (const std::vector<float>& samples)
+        { return std::all_of (samples.begin(), samples.end(), [] (float x) { return std::isfinite (x); }); };
+        EXPECT_TRUE (finite (left) && finite (right)) << parameter->getName (64);
+    }
 }
 
 TEST (Processor, IdentityAndBusLayouts)
