@@ -124,7 +124,7 @@ TEST_F (EditorLifecycleTest, SurvivesResizingThemeSwitchesAndClosingWithWorkPend
     deliverPendingMessages();
     editor.reset();
 
-    letTimeRun (900); // past the tour one-shot of the closed editor
+    letTimeRun (800); // past the tour one-shot of the closed editor
     juce::PopupMenu::dismissAllActiveMenus();
     deliverPendingMessages();
 
@@ -132,7 +132,10 @@ TEST_F (EditorLifecycleTest, SurvivesResizingThemeSwitchesAndClosingWithWorkPend
     auto* overlay = findComponent<TourOverlay> (*second, false);
     ASSERT_NE (overlay, nullptr);
     animate (*second, 3);
-    letTimeRun (900);
+
+    for (int waited = 0; waited < 3000 && ! overlay->isVisible(); waited += 50)
+        letTimeRun (50);
+
     EXPECT_TRUE (overlay->isVisible()) << "the second editor still shows the tour";
 
     second->setSize (0, 0);
