@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include "engine/OrvaneProcessor.h"
 
@@ -19,9 +19,9 @@ namespace
 
         for (auto _ : state)
         {
-            const AllocationCounter counter;
+            const ScopedAllocationCounter counter;
             mode->setValueNotifyingHost (next);
-            allocations += counter.count();
+            allocations += counter.getCount();
             next = next > 0.5f ? 0.0f : 1.0f;
         }
 

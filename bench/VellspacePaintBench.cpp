@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/OrvaneProcessor.h"
 #include "ui/VellspaceComponent.h"
 #include "ui/VellspacePainter.h"
@@ -62,14 +62,14 @@ void paintWorstCaseFrame (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const AllocationCounter counter;
+        const ScopedAllocationCounter counter;
         {
             juce::Graphics g (image);
             painter.paint (g);
         }
-        largestAllocation = std::max (largestAllocation, counter.largestBytes());
-        bytesAllocated += counter.totalBytes();
-        allocations += counter.count();
+        largestAllocation = std::max (largestAllocation, counter.getLargestBytes());
+        bytesAllocated += counter.getTotalBytes();
+        allocations += counter.getCount();
         benchmark::ClobberMemory();
     }
 

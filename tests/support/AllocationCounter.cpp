@@ -23,11 +23,17 @@ namespace
 // Plain thread-locals in the executable: reading them never allocates.
 thread_local bool counting = false;
 thread_local std::size_t allocations = 0;
+thread_local std::size_t bytes = 0;
+thread_local std::size_t largest = 0;
 
-inline void noteAllocation() noexcept
+inline void noteAllocation (std::size_t size) noexcept
 {
-    if (counting)
-        ++allocations;
+    if (! counting)
+        return;
+
+    ++allocations;
+    bytes += size;
+    largest = std::max (largest, size);
 }
 } // namespace
 
@@ -39,7 +45,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onMalloc) (cons
 
 namespace
 {
-void countSanitizerAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+void countSanitizerAllocation (const volatile void*, std::size_t size) { noteAllocation (size); }
 void ignoreSanitizerRelease (const volatile void*) {}
 
 const int sanitizerHookInstalled = __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, ignoreSanitizerRelease);
@@ -56,37 +62,37 @@ extern "C"
     // The framework's HeapBlock and AudioBuffer allocate with malloc, not new: count those too.
     void* malloc (std::size_t size) noexcept
     {
-        noteAllocation();
+        noteAllocation (size);
         return __libc_malloc (size);
     }
 
     void* calloc (std::size_t count, std::size_t size) noexcept
     {
-        noteAllocation();
+        noteAllocation (count * size);
         return __libc_calloc (count, size);
     }
 
     void* realloc (void* pointer, std::size_t size) noexcept
     {
-        noteAllocation();
+        noteAllocation (size);
         return __libc_realloc (pointer, size);
     }
 
     void* memalign (std::size_t alignment, std::size_t size) noexcept
     {
-        noteAllocation();
+        noteAllocation (size);
         return __libc_memalign (alignment, size);
     }
 
     void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
     {
-        noteAllocation();
+        noteAllocation (size);
         return __libc_memalign (alignment, size);
     }
 
     int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
     {
-        noteAllocation();
+        noteAllocation (size);
         *result = __libc_memalign (alignment, size);
         return *result != nullptr || size == 0 ? 0 : ENOMEM;
     }
@@ -104,7 +110,7 @@ namespace
 void* allocate (std::size_t size)
 {
     #if ! defined(__GLIBC__)
-    noteAllocation();
+    noteAllocation (size);
     #endif
     if (auto* pointer = std::malloc (size == 0 ? 1 : size))
         return pointer;
@@ -175,14 +181,23 @@ void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) 
 
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
     : startCount (allocations)
+    , startBytes (bytes)
+    , outerLargest (largest)
     , wasCounting (counting)
 {
     counting = true;
+    largest = 0;
 }
 
-ScopedAllocationCounter::~ScopedAllocationCounter() noexcept { counting = wasCounting; }
+ScopedAllocationCounter::~ScopedAllocationCounter() noexcept
+{
+    counting = wasCounting;
+    largest = std::max (largest, outerLargest);
+}
 
 std::size_t ScopedAllocationCounter::getCount() const noexcept { return allocations - startCount; }
+std::size_t ScopedAllocationCounter::getTotalBytes() const noexcept { return bytes - startBytes; }
+std::size_t ScopedAllocationCounter::getLargestBytes() const noexcept { return largest; }
 
 bool ScopedAllocationCounter::seesMalloc() noexcept
 {

@@ -20,6 +20,10 @@ public:
     /** Allocations counted since this counter was created. */
     std::size_t getCount() const noexcept;
 
+    /** Bytes requested by those allocations, and the largest single request among them. */
+    std::size_t getTotalBytes() const noexcept;
+    std::size_t getLargestBytes() const noexcept;
+
     /** Whether allocations through malloc are seen, not only those through new. */
     static bool seesMalloc() noexcept;
 
@@ -28,5 +32,7 @@ public:
 
 private:
     std::size_t startCount;
+    std::size_t startBytes;
+    std::size_t outerLargest;
     bool wasCounting;
 };
