@@ -3,11 +3,11 @@
 
 namespace
 {
-    // Program changes log a line each; the benchmarks make hundreds of them.
-    struct SilentLogger : juce::Logger
-    {
-        void logMessage (const juce::String&) override {}
-    };
+// Program changes log a line each; the benchmarks make hundreds of them.
+struct SilentLogger : juce::Logger
+{
+    void logMessage (const juce::String&) override {}
+};
 } // namespace
 
 int main (int argc, char** argv)

@@ -9,14 +9,14 @@
     deeply nested document would exhaust the stack. */
 namespace BoundedXml
 {
-    inline constexpr juce::int64 maxBytes = 1024 * 1024;
-    inline constexpr int maxDepth = 16;
+inline constexpr juce::int64 maxBytes = 1024 * 1024;
+inline constexpr int maxDepth = 16;
 
-    /** The deepest element nesting of a document, counted without parsing it. Comments,
+/** The deepest element nesting of a document, counted without parsing it. Comments,
         processing instructions, CDATA and declarations are skipped; unclosed tags count as open. */
-    int nestingDepth (const char* text, size_t numBytes) noexcept;
+int nestingDepth (const char* text, size_t numBytes) noexcept;
 
-    /** The parsed root element, or nullptr when the text is larger than maxBytes, nested
+/** The parsed root element, or nullptr when the text is larger than maxBytes, nested
         deeper than maxDepth, or not XML. */
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 } // namespace BoundedXml

@@ -2,7 +2,7 @@
 
 namespace
 {
-    constexpr int pollIntervalMs = 40;
+constexpr int pollIntervalMs = 40;
 }
 
 MacroAnnouncer::MacroAnnouncer (MacroPresets::Writer& writerToUse)

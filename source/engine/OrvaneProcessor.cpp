@@ -8,35 +8,35 @@
 
 namespace
 {
-    constexpr auto& macroChoices = MacroPresets::choices;
+constexpr auto& macroChoices = MacroPresets::choices;
 
-    float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
-    {
-        // Under the denormal guard every denormal compares equal to zero, so the framework's
-        // magnitude can hand back a negative one: a peak is never below zero.
-        return std::abs (buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
-    }
+float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
+{
+    // Under the denormal guard every denormal compares equal to zero, so the framework's
+    // magnitude can hand back a negative one: a peak is never below zero.
+    return std::abs (buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
+}
 
-    // Smooths a block's peaks into a meter's state and publishes them to the editor (mono: left on both).
-    void smoothPeaksInto (const juce::AudioBuffer<float>& block,
-                          float& stateLeft,
-                          float& stateRight,
-                          std::atomic<float>& levelLeft,
-                          std::atomic<float>& levelRight) noexcept
-    {
-        const float peakLeft = peakOf (block, 0);
-        const float peakRight = block.getNumChannels() >= 2 ? peakOf (block, 1) : peakLeft;
-        stateLeft = 0.7f * stateLeft + 0.3f * peakLeft;
-        stateRight = 0.7f * stateRight + 0.3f * peakRight;
-        levelLeft.store (stateLeft);
-        levelRight.store (stateRight);
-    }
+// Smooths a block's peaks into a meter's state and publishes them to the editor (mono: left on both).
+void smoothPeaksInto (const juce::AudioBuffer<float>& block,
+                      float& stateLeft,
+                      float& stateRight,
+                      std::atomic<float>& levelLeft,
+                      std::atomic<float>& levelRight) noexcept
+{
+    const float peakLeft = peakOf (block, 0);
+    const float peakRight = block.getNumChannels() >= 2 ? peakOf (block, 1) : peakLeft;
+    stateLeft = 0.7f * stateLeft + 0.3f * peakLeft;
+    stateRight = 0.7f * stateRight + 0.3f * peakRight;
+    levelLeft.store (stateLeft);
+    levelRight.store (stateRight);
+}
 
-    // Sets a bus to the block's length inside the storage that prepareToPlay sized.
-    void fitBusToBlock (juce::AudioBuffer<float>& bus, int numSamples) noexcept
-    {
-        bus.setSize (2, numSamples, false, false, true);
-    }
+// Sets a bus to the block's length inside the storage that prepareToPlay sized.
+void fitBusToBlock (juce::AudioBuffer<float>& bus, int numSamples) noexcept
+{
+    bus.setSize (2, numSamples, false, false, true);
+}
 } // namespace
 
 OrvaneProcessor::OrvaneProcessor()

@@ -4,17 +4,17 @@
 
 namespace ChoiceTexts
 {
-    juce::StringArray filterType() { return { "Low Pass 12dB", "Low Pass 24dB", "High Pass", "Band Pass", "Notch", "Comb", "Formant" }; }
-    juce::StringArray key() { return { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }; }
-    juce::StringArray scale() { return { "Major", "Natural Minor", "Harmonic Minor", "Melodic Minor", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Blues", "Chromatic" }; }
-    juce::StringArray interval() { return { "-12", "-7", "-5", "-3", "Unison", "+3", "+4", "+5", "+7", "+12" }; }
-    juce::StringArray trackingMode() { return { "Fast", "Smooth", "Solo", "Chord-Safe" }; }
-    juce::StringArray eqPreset() { return { "Default", "Warm Vell", "Bright Lead", "Dark Rhythm", "Air Lift", "Tape Soft", "Cinematic Wide" }; }
-    juce::StringArray delayMode() { return { "Stereo", "Ping Pong", "Multi Tap", "Reverse", "Shimmer Echo" }; }
-    juce::StringArray delayDivision() { return { "1/32", "1/16", "1/8", "1/8T", "1/8D", "1/4", "1/4T", "1/4D", "1/2", "1/1" }; }
-    juce::StringArray motionType() { return { "LFO", "Envelope", "Step", "Random", "Orbit" }; }
-    juce::StringArray motionTarget() { return { "Filter", "Harmony Pan", "Delay Feedback", "Space Depth", "Shimmer", "Width" }; }
-    juce::StringArray masterStyle() { return { "Clean", "Soft Tube", "Tape", "Wide Cinema", "Vintage Pedal" }; }
+juce::StringArray filterType() { return { "Low Pass 12dB", "Low Pass 24dB", "High Pass", "Band Pass", "Notch", "Comb", "Formant" }; }
+juce::StringArray key() { return { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }; }
+juce::StringArray scale() { return { "Major", "Natural Minor", "Harmonic Minor", "Melodic Minor", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Blues", "Chromatic" }; }
+juce::StringArray interval() { return { "-12", "-7", "-5", "-3", "Unison", "+3", "+4", "+5", "+7", "+12" }; }
+juce::StringArray trackingMode() { return { "Fast", "Smooth", "Solo", "Chord-Safe" }; }
+juce::StringArray eqPreset() { return { "Default", "Warm Vell", "Bright Lead", "Dark Rhythm", "Air Lift", "Tape Soft", "Cinematic Wide" }; }
+juce::StringArray delayMode() { return { "Stereo", "Ping Pong", "Multi Tap", "Reverse", "Shimmer Echo" }; }
+juce::StringArray delayDivision() { return { "1/32", "1/16", "1/8", "1/8T", "1/8D", "1/4", "1/4T", "1/4D", "1/2", "1/1" }; }
+juce::StringArray motionType() { return { "LFO", "Envelope", "Step", "Random", "Orbit" }; }
+juce::StringArray motionTarget() { return { "Filter", "Harmony Pan", "Delay Feedback", "Space Depth", "Shimmer", "Width" }; }
+juce::StringArray masterStyle() { return { "Clean", "Soft Tube", "Tape", "Wide Cinema", "Vintage Pedal" }; }
 } // namespace ChoiceTexts
 
 juce::AudioProcessorValueTreeState::ParameterLayout OrvaneProcessor::createParameterLayout()

@@ -6,15 +6,15 @@
     combo boxes list the same texts. */
 namespace ChoiceTexts
 {
-    juce::StringArray filterType();
-    juce::StringArray key();
-    juce::StringArray scale();
-    juce::StringArray interval();
-    juce::StringArray trackingMode();
-    juce::StringArray eqPreset();
-    juce::StringArray delayMode();
-    juce::StringArray delayDivision();
-    juce::StringArray motionType();
-    juce::StringArray motionTarget();
-    juce::StringArray masterStyle();
+juce::StringArray filterType();
+juce::StringArray key();
+juce::StringArray scale();
+juce::StringArray interval();
+juce::StringArray trackingMode();
+juce::StringArray eqPreset();
+juce::StringArray delayMode();
+juce::StringArray delayDivision();
+juce::StringArray motionType();
+juce::StringArray motionTarget();
+juce::StringArray masterStyle();
 } // namespace ChoiceTexts

@@ -10,171 +10,171 @@
 
 namespace PresetFiles
 {
-    namespace
+namespace
+{
+    const juce::XmlElement* firstChildTaggedIgnoringCase (const juce::XmlElement& parent, const juce::String& tag)
     {
-        const juce::XmlElement* firstChildTaggedIgnoringCase (const juce::XmlElement& parent, const juce::String& tag)
-        {
-            for (auto* child : parent.getChildIterator())
-                if (child->getTagName().equalsIgnoreCase (tag))
-                    return child;
+        for (auto* child : parent.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (tag))
+                return child;
 
-            return nullptr;
-        }
-
-        bool isMacroChoice (const char* identifier)
-        {
-            for (auto choice : MacroPresets::choices)
-                if (std::strcmp (identifier, ParamID::id (choice)) == 0)
-                    return true;
-
-            return false;
-        }
-
-        struct PresetEntry
-        {
-            LegacyParameterId record;
-            float value;
-        };
-
-        // The record that reads an identifier: a factory text prefers the older vocabulary,
-        // a user file its own current identifiers (plain values).
-        std::optional<LegacyParameterId> recordFor (juce::AudioProcessorValueTreeState& state, const juce::String& identifier, bool isFactoryText)
-        {
-            const auto* legacy = findLegacyParameterId (identifier);
-
-            if (legacy != nullptr && isFactoryText)
-                return *legacy;
-
-            if (auto* parameter = state.getParameter (identifier))
-            {
-                const auto* text = parameter->paramID.toRawUTF8();
-                return LegacyParameterId { text, text, LegacyValueKind::raw, 0.0f, 1.0f };
-            }
-
-            if (legacy != nullptr)
-                return *legacy;
-
-            return std::nullopt;
-        }
-
-        std::vector<PresetEntry> readEntries (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& preset, bool isFactoryText)
-        {
-            std::vector<PresetEntry> entries;
-
-            for (auto* child : preset.getChildIterator())
-            {
-                if (! child->getTagName().equalsIgnoreCase ("param"))
-                    continue;
-
-                const auto identifier = child->getStringAttribute ("id");
-
-                if (identifier.isEmpty())
-                    continue;
-
-                const auto value = static_cast<float> (child->getStringAttribute ("value").getDoubleValue());
-
-                // "nan" and "inf" parse as numbers but would poison the signal chain.
-                if (! std::isfinite (value))
-                    continue;
-
-                if (const auto record = recordFor (state, identifier, isFactoryText))
-                    entries.push_back ({ *record, value });
-            }
-
-            return entries;
-        }
-    } // namespace
-
-    bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::File& file, const juce::String& name)
-    {
-        if (file.getFullPathName().isEmpty())
-            return false;
-
-        const auto stateXml = state.copyState().createXml();
-
-        juce::XmlElement root ("ORVANEFXP");
-        auto* preset = root.createNewChildElement ("preset");
-        preset->setAttribute ("name", name.isNotEmpty() ? name : file.getFileNameWithoutExtension());
-
-        if (stateXml != nullptr)
-        {
-            for (auto* child : stateXml->getChildIterator())
-            {
-                if (! child->getTagName().equalsIgnoreCase ("PARAM"))
-                    continue;
-
-                auto* param = preset->createNewChildElement ("param");
-                param->setAttribute ("id", child->getStringAttribute ("id"));
-                param->setAttribute ("value", child->getStringAttribute ("value"));
-            }
-        }
-
-        return root.writeTo (file, juce::XmlElement::TextFormat());
+        return nullptr;
     }
 
-    bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file)
+    bool isMacroChoice (const char* identifier)
     {
-        if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
-            return false;
+        for (auto choice : MacroPresets::choices)
+            if (std::strcmp (identifier, ParamID::id (choice)) == 0)
+                return true;
 
-        if (file.getSize() > BoundedXml::maxBytes)
-            return false;
-
-        const auto document = BoundedXml::parse (file.loadFileAsString());
-
-        if (document == nullptr)
-            return false;
-
-        return applyPresetXml (state, *document);
+        return false;
     }
 
-    bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)
+    struct PresetEntry
     {
-        const auto* found = firstChildTaggedIgnoringCase (element, "preset");
-        const auto& preset = found != nullptr ? *found : element;
+        LegacyParameterId record;
+        float value;
+    };
 
-        // Every factory text describes itself; files written by this program never do.
-        const bool isFactoryText = firstChildTaggedIgnoringCase (preset, "description") != nullptr;
-        const auto entries = readEntries (state, preset, isFactoryText);
+    // The record that reads an identifier: a factory text prefers the older vocabulary,
+    // a user file its own current identifiers (plain values).
+    std::optional<LegacyParameterId> recordFor (juce::AudioProcessorValueTreeState& state, const juce::String& identifier, bool isFactoryText)
+    {
+        const auto* legacy = findLegacyParameterId (identifier);
 
-        if (isFactoryText)
+        if (legacy != nullptr && isFactoryText)
+            return *legacy;
+
+        if (auto* parameter = state.getParameter (identifier))
         {
-            for (const auto& entry : entries)
+            const auto* text = parameter->paramID.toRawUTF8();
+            return LegacyParameterId { text, text, LegacyValueKind::raw, 0.0f, 1.0f };
+        }
+
+        if (legacy != nullptr)
+            return *legacy;
+
+        return std::nullopt;
+    }
+
+    std::vector<PresetEntry> readEntries (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& preset, bool isFactoryText)
+    {
+        std::vector<PresetEntry> entries;
+
+        for (auto* child : preset.getChildIterator())
+        {
+            if (! child->getTagName().equalsIgnoreCase ("param"))
+                continue;
+
+            const auto identifier = child->getStringAttribute ("id");
+
+            if (identifier.isEmpty())
+                continue;
+
+            const auto value = static_cast<float> (child->getStringAttribute ("value").getDoubleValue());
+
+            // "nan" and "inf" parse as numbers but would poison the signal chain.
+            if (! std::isfinite (value))
+                continue;
+
+            if (const auto record = recordFor (state, identifier, isFactoryText))
+                entries.push_back ({ *record, value });
+        }
+
+        return entries;
+    }
+} // namespace
+
+bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::File& file, const juce::String& name)
+{
+    if (file.getFullPathName().isEmpty())
+        return false;
+
+    const auto stateXml = state.copyState().createXml();
+
+    juce::XmlElement root ("ORVANEFXP");
+    auto* preset = root.createNewChildElement ("preset");
+    preset->setAttribute ("name", name.isNotEmpty() ? name : file.getFileNameWithoutExtension());
+
+    if (stateXml != nullptr)
+    {
+        for (auto* child : stateXml->getChildIterator())
+        {
+            if (! child->getTagName().equalsIgnoreCase ("PARAM"))
+                continue;
+
+            auto* param = preset->createNewChildElement ("param");
+            param->setAttribute ("id", child->getStringAttribute ("id"));
+            param->setAttribute ("value", child->getStringAttribute ("value"));
+        }
+    }
+
+    return root.writeTo (file, juce::XmlElement::TextFormat());
+}
+
+bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return false;
+
+    if (file.getSize() > BoundedXml::maxBytes)
+        return false;
+
+    const auto document = BoundedXml::parse (file.loadFileAsString());
+
+    if (document == nullptr)
+        return false;
+
+    return applyPresetXml (state, *document);
+}
+
+bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)
+{
+    const auto* found = firstChildTaggedIgnoringCase (element, "preset");
+    const auto& preset = found != nullptr ? *found : element;
+
+    // Every factory text describes itself; files written by this program never do.
+    const bool isFactoryText = firstChildTaggedIgnoringCase (preset, "description") != nullptr;
+    const auto entries = readEntries (state, preset, isFactoryText);
+
+    if (isFactoryText)
+    {
+        for (const auto& entry : entries)
+            convertLegacyValue (state, entry.record, entry.value);
+    }
+    else
+    {
+        // Choices first: their macro rows then give way to every stored member value.
+        for (const auto& entry : entries)
+            if (isMacroChoice (entry.record.newId))
                 convertLegacyValue (state, entry.record, entry.value);
-        }
-        else
-        {
-            // Choices first: their macro rows then give way to every stored member value.
-            for (const auto& entry : entries)
-                if (isMacroChoice (entry.record.newId))
-                    convertLegacyValue (state, entry.record, entry.value);
 
-            for (const auto& entry : entries)
-                if (! isMacroChoice (entry.record.newId))
-                    convertLegacyValue (state, entry.record, entry.value);
-        }
-
-        return ! entries.empty();
+        for (const auto& entry : entries)
+            if (! isMacroChoice (entry.record.newId))
+                convertLegacyValue (state, entry.record, entry.value);
     }
 
-    juce::File getUserPresetFolder()
-    {
-#if JUCE_LINUX || JUCE_BSD
-        // The folder is derived from HOME: without a usable one, nothing may be created
-        // (not even "/.config/Orvane" at the filesystem root).
-        const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    return ! entries.empty();
+}
 
-        if (home.isEmpty() || ! juce::File::isAbsolutePath (home) || juce::File (home) == juce::File ("/"))
-            return {};
+juce::File getUserPresetFolder()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // The folder is derived from HOME: without a usable one, nothing may be created
+    // (not even "/.config/Orvane" at the filesystem root).
+    const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+
+    if (home.isEmpty() || ! juce::File::isAbsolutePath (home) || juce::File (home) == juce::File ("/"))
+        return {};
 #endif
 
-        const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 
-        if (appData.getFullPathName().isEmpty() || appData == juce::File ("/"))
-            return {};
+    if (appData.getFullPathName().isEmpty() || appData == juce::File ("/"))
+        return {};
 
-        auto folder = appData.getChildFile ("Orvane").getChildFile ("Presets");
-        folder.createDirectory();
-        return folder;
-    }
+    auto folder = appData.getChildFile ("Orvane").getChildFile ("Presets");
+    folder.createDirectory();
+    return folder;
+}
 } // namespace PresetFiles

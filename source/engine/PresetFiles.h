@@ -11,22 +11,22 @@
     values, converted through legacyParameterIds. */
 namespace PresetFiles
 {
-    /** Writes every parameter's plain value as a user preset; true when the file was written. */
-    bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::File& file, const juce::String& name);
+/** Writes every parameter's plain value as a user preset; true when the file was written. */
+bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::File& file, const juce::String& name);
 
-    /** Parses a preset file and applies it; true when at least one parameter was set. */
-    bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file);
+/** Parses a preset file and applies it; true when at least one parameter was set. */
+bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file);
 
-    /** Applies a preset document; true when at least one "param" element was applied.
+/** Applies a preset document; true when at least one "param" element was applied.
 
         A factory text (one with a "description") is applied element by element in document
         order, so a macro choice overwrites its group at that point. A user file reads its
         current identifiers as plain values, clamped to their ranges, and sets the macro
         choices before everything else, so every stored value wins over the macro rows.
         Values that are not finite numbers are skipped. */
-    bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);
+bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);
 
-    /** <user application data>/Orvane/Presets, created when missing; an empty File when the
+/** <user application data>/Orvane/Presets, created when missing; an empty File when the
         user's application-data folder is unknown or not an absolute path. */
-    juce::File getUserPresetFolder();
+juce::File getUserPresetFolder();
 } // namespace PresetFiles

@@ -7,7 +7,7 @@
     delay modes, written last so that the delay follows the chosen mode. */
 namespace SceneRandomiser
 {
-    /** Draws exactly 33 values from random (21 points, 11 settings, 1 mode) and writes them
+/** Draws exactly 33 values from random (21 points, 11 settings, 1 mode) and writes them
         as normalised values, each inside its own change gesture. */
-    void randomise (juce::AudioProcessorValueTreeState& state, juce::Random& random);
+void randomise (juce::AudioProcessorValueTreeState& state, juce::Random& random);
 } // namespace SceneRandomiser

@@ -9,19 +9,19 @@
 
 namespace
 {
-    struct LogCapture : juce::Logger
-    {
-        LogCapture() { juce::Logger::setCurrentLogger (this); }
-        ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
-        void logMessage (const juce::String& message) override { lines.add (message); }
+struct LogCapture : juce::Logger
+{
+    LogCapture() { juce::Logger::setCurrentLogger (this); }
+    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override { lines.add (message); }
 
-        juce::StringArray lines;
-    };
+    juce::StringArray lines;
+};
 
-    bool isSilent (const std::pair<std::vector<float>, std::vector<float>>& out)
-    {
-        return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
-    }
+bool isSilent (const std::pair<std::vector<float>, std::vector<float>>& out)
+{
+    return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
+}
 } // namespace
 
 TEST (FactoryPrograms, NamesAndCount)

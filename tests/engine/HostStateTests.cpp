@@ -7,44 +7,44 @@
 
 namespace
 {
-    juce::MemoryBlock blockFromXmlText (const juce::String& xmlText)
+juce::MemoryBlock blockFromXmlText (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (static_cast<int> (HostState::magic));
+    out.writeInt (static_cast<int> (xmlText.getNumBytesAsUTF8()));
+    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+// The saved state's text with one edit applied.
+juce::String savedText (OrvaneProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (block.getSize()) - 9);
+}
+
+struct HostState : ::testing::Test
+{
+    void restore (const juce::MemoryBlock& block)
     {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (static_cast<int> (HostState::magic));
-        out.writeInt (static_cast<int> (xmlText.getNumBytesAsUTF8()));
-        out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
-        out.writeByte (0);
-        out.flush();
-        return block;
+        harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     }
 
-    // The saved state's text with one edit applied.
-    juce::String savedText (OrvaneProcessor& processor)
+    void restore (const juce::String& xmlText) { restore (blockFromXmlText (xmlText)); }
+
+    // The first block after a restore is silent when a reset was requested.
+    bool nextBlockIsSilent()
     {
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (block.getSize()) - 9);
+        const auto out = harness.run (TestSignals::noise (harness.blockSize, 0.5f));
+        return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
     }
 
-    struct HostState : ::testing::Test
-    {
-        void restore (const juce::MemoryBlock& block)
-        {
-            harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-        }
-
-        void restore (const juce::String& xmlText) { restore (blockFromXmlText (xmlText)); }
-
-        // The first block after a restore is silent when a reset was requested.
-        bool nextBlockIsSilent()
-        {
-            const auto out = harness.run (TestSignals::noise (harness.blockSize, 0.5f));
-            return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
-        }
-
-        ProcessorHarness harness;
-    };
+    ProcessorHarness harness;
+};
 } // namespace
 
 TEST_F (HostState, SavedBlockHasTheBinaryXmlLayout)

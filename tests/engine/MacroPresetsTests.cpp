@@ -8,54 +8,54 @@
 
 namespace
 {
-    struct MacroRow
-    {
-        const char* choice;
-        int index;
-        std::vector<std::pair<const char*, float>> members;
+struct MacroRow
+{
+    const char* choice;
+    int index;
+    std::vector<std::pair<const char*, float>> members;
+};
+
+// Every row of the four tables, written out independently of the engine's tables.
+const std::vector<MacroRow>& allRows()
+{
+    static const std::vector<MacroRow> rows {
+        { "eq.preset", 0, { { "eq.lowGain", 0.0f }, { "eq.midGain", 0.0f }, { "eq.highGain", 0.0f }, { "eq.presenceGain", 0.0f } } },
+        { "eq.preset", 1, { { "eq.lowGain", 3.0f }, { "eq.midGain", 1.5f }, { "eq.highGain", -2.0f }, { "eq.presenceGain", 0.5f } } },
+        { "eq.preset", 2, { { "eq.lowGain", -1.5f }, { "eq.midGain", 2.0f }, { "eq.highGain", 4.5f }, { "eq.presenceGain", 3.0f } } },
+        { "eq.preset", 3, { { "eq.lowGain", 4.5f }, { "eq.midGain", -2.5f }, { "eq.highGain", -4.0f }, { "eq.presenceGain", -1.0f } } },
+        { "eq.preset", 4, { { "eq.lowGain", -2.0f }, { "eq.midGain", 0.0f }, { "eq.highGain", 3.5f }, { "eq.presenceGain", 5.0f } } },
+        { "eq.preset", 5, { { "eq.lowGain", 2.5f }, { "eq.midGain", -1.0f }, { "eq.highGain", -2.0f }, { "eq.presenceGain", 1.5f } } },
+        { "eq.preset", 6, { { "eq.lowGain", 3.5f }, { "eq.midGain", 0.5f }, { "eq.highGain", 2.5f }, { "eq.presenceGain", 3.0f } } },
+        { "master.style", 0, { { "master.saturate", 0.0f }, { "master.glue", 0.0f }, { "master.width", 1.0f } } },
+        { "master.style", 1, { { "master.saturate", 0.3f }, { "master.glue", 0.2f }, { "master.width", 1.05f } } },
+        { "master.style", 2, { { "master.saturate", 0.45f }, { "master.glue", 0.35f }, { "master.width", 1.1f } } },
+        { "master.style", 3, { { "master.saturate", 0.2f }, { "master.glue", 0.15f }, { "master.width", 1.55f } } },
+        { "master.style", 4, { { "master.saturate", 0.65f }, { "master.glue", 0.3f }, { "master.width", 0.95f } } },
+        { "motion.type", 0, { { "motion.rate", 0.5f }, { "motion.depth", 0.3f } } },
+        { "motion.type", 1, { { "motion.rate", 4.0f }, { "motion.depth", 0.5f } } },
+        { "motion.type", 2, { { "motion.rate", 2.0f }, { "motion.depth", 0.45f } } },
+        { "motion.type", 3, { { "motion.rate", 0.8f }, { "motion.depth", 0.6f } } },
+        { "motion.type", 4, { { "motion.rate", 0.3f }, { "motion.depth", 0.4f } } },
+        { "delay.mode", 0, { { "delay.time", 375.0f }, { "delay.feedback", 0.45f }, { "delay.tone", 0.55f }, { "delay.ducking", 0.2f }, { "delay.pingPong", 0.0f } } },
+        { "delay.mode", 1, { { "delay.time", 420.0f }, { "delay.feedback", 0.55f }, { "delay.tone", 0.5f }, { "delay.ducking", 0.15f }, { "delay.pingPong", 1.0f } } },
+        { "delay.mode", 2, { { "delay.time", 280.0f }, { "delay.feedback", 0.4f }, { "delay.tone", 0.6f }, { "delay.ducking", 0.3f }, { "delay.pingPong", 0.0f } } },
+        { "delay.mode", 3, { { "delay.time", 650.0f }, { "delay.feedback", 0.65f }, { "delay.tone", 0.45f }, { "delay.ducking", 0.1f }, { "delay.pingPong", 0.0f } } },
+        { "delay.mode", 4, { { "delay.time", 500.0f }, { "delay.feedback", 0.5f }, { "delay.tone", 0.65f }, { "delay.ducking", 0.1f }, { "delay.pingPong", 0.0f } } },
     };
+    return rows;
+}
 
-    // Every row of the four tables, written out independently of the engine's tables.
-    const std::vector<MacroRow>& allRows()
-    {
-        static const std::vector<MacroRow> rows {
-            { "eq.preset", 0, { { "eq.lowGain", 0.0f }, { "eq.midGain", 0.0f }, { "eq.highGain", 0.0f }, { "eq.presenceGain", 0.0f } } },
-            { "eq.preset", 1, { { "eq.lowGain", 3.0f }, { "eq.midGain", 1.5f }, { "eq.highGain", -2.0f }, { "eq.presenceGain", 0.5f } } },
-            { "eq.preset", 2, { { "eq.lowGain", -1.5f }, { "eq.midGain", 2.0f }, { "eq.highGain", 4.5f }, { "eq.presenceGain", 3.0f } } },
-            { "eq.preset", 3, { { "eq.lowGain", 4.5f }, { "eq.midGain", -2.5f }, { "eq.highGain", -4.0f }, { "eq.presenceGain", -1.0f } } },
-            { "eq.preset", 4, { { "eq.lowGain", -2.0f }, { "eq.midGain", 0.0f }, { "eq.highGain", 3.5f }, { "eq.presenceGain", 5.0f } } },
-            { "eq.preset", 5, { { "eq.lowGain", 2.5f }, { "eq.midGain", -1.0f }, { "eq.highGain", -2.0f }, { "eq.presenceGain", 1.5f } } },
-            { "eq.preset", 6, { { "eq.lowGain", 3.5f }, { "eq.midGain", 0.5f }, { "eq.highGain", 2.5f }, { "eq.presenceGain", 3.0f } } },
-            { "master.style", 0, { { "master.saturate", 0.0f }, { "master.glue", 0.0f }, { "master.width", 1.0f } } },
-            { "master.style", 1, { { "master.saturate", 0.3f }, { "master.glue", 0.2f }, { "master.width", 1.05f } } },
-            { "master.style", 2, { { "master.saturate", 0.45f }, { "master.glue", 0.35f }, { "master.width", 1.1f } } },
-            { "master.style", 3, { { "master.saturate", 0.2f }, { "master.glue", 0.15f }, { "master.width", 1.55f } } },
-            { "master.style", 4, { { "master.saturate", 0.65f }, { "master.glue", 0.3f }, { "master.width", 0.95f } } },
-            { "motion.type", 0, { { "motion.rate", 0.5f }, { "motion.depth", 0.3f } } },
-            { "motion.type", 1, { { "motion.rate", 4.0f }, { "motion.depth", 0.5f } } },
-            { "motion.type", 2, { { "motion.rate", 2.0f }, { "motion.depth", 0.45f } } },
-            { "motion.type", 3, { { "motion.rate", 0.8f }, { "motion.depth", 0.6f } } },
-            { "motion.type", 4, { { "motion.rate", 0.3f }, { "motion.depth", 0.4f } } },
-            { "delay.mode", 0, { { "delay.time", 375.0f }, { "delay.feedback", 0.45f }, { "delay.tone", 0.55f }, { "delay.ducking", 0.2f }, { "delay.pingPong", 0.0f } } },
-            { "delay.mode", 1, { { "delay.time", 420.0f }, { "delay.feedback", 0.55f }, { "delay.tone", 0.5f }, { "delay.ducking", 0.15f }, { "delay.pingPong", 1.0f } } },
-            { "delay.mode", 2, { { "delay.time", 280.0f }, { "delay.feedback", 0.4f }, { "delay.tone", 0.6f }, { "delay.ducking", 0.3f }, { "delay.pingPong", 0.0f } } },
-            { "delay.mode", 3, { { "delay.time", 650.0f }, { "delay.feedback", 0.65f }, { "delay.tone", 0.45f }, { "delay.ducking", 0.1f }, { "delay.pingPong", 0.0f } } },
-            { "delay.mode", 4, { { "delay.time", 500.0f }, { "delay.feedback", 0.5f }, { "delay.tone", 0.65f }, { "delay.ducking", 0.1f }, { "delay.pingPong", 0.0f } } },
-        };
-        return rows;
-    }
+/** Records what the host would hear: value changes and gestures per parameter index. */
+struct HostRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { changes.push_back ({ index, value }); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { gestureBegins.push_back (index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { gestureEnds.push_back (index); }
 
-    /** Records what the host would hear: value changes and gestures per parameter index. */
-    struct HostRecorder : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { changes.push_back ({ index, value }); }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { gestureBegins.push_back (index); }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { gestureEnds.push_back (index); }
-
-        std::vector<std::pair<int, float>> changes;
-        std::vector<int> gestureBegins, gestureEnds;
-    };
+    std::vector<std::pair<int, float>> changes;
+    std::vector<int> gestureBegins, gestureEnds;
+};
 } // namespace
 
 TEST (MacroPresets, EveryRowWritesItsGroup)

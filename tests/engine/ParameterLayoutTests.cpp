@@ -6,12 +6,12 @@
 
 namespace
 {
-    struct FloatRow
-    {
-        const char* id;
-        const char* name;
-        float min, max, interval, skew, defaultValue;
-    };
+struct FloatRow
+{
+    const char* id;
+    const char* name;
+    float min, max, interval, skew, defaultValue;
+};
 } // namespace
 
 TEST (ParameterLayout, HasTheParametersInLayoutOrderWithTheirClasses)

@@ -5,32 +5,32 @@
 
 namespace
 {
-    // Moves every parameter away from its default to a value of its own.
-    void setDistinctValues (OrvaneProcessor& processor)
-    {
-        const auto& parameters = processor.getParameters();
+// Moves every parameter away from its default to a value of its own.
+void setDistinctValues (OrvaneProcessor& processor)
+{
+    const auto& parameters = processor.getParameters();
 
-        for (int i = 0; i < parameters.size(); ++i)
-        {
-            const auto normalised = std::fmod (0.137f + 0.311f * static_cast<float> (i), 1.0f);
-            parameters[i]->setValueNotifyingHost (normalised);
-        }
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto normalised = std::fmod (0.137f + 0.311f * static_cast<float> (i), 1.0f);
+        parameters[i]->setValueNotifyingHost (normalised);
     }
+}
 
-    std::vector<float> plainValues (OrvaneProcessor& processor)
-    {
-        std::vector<float> values;
+std::vector<float> plainValues (OrvaneProcessor& processor)
+{
+    std::vector<float> values;
 
-        for (int i = 0; i < ParamID::count; ++i)
-            values.push_back (processor.apvts.getRawParameterValue (ParamID::id (static_cast<ParamID::Index> (i)))->load());
+    for (int i = 0; i < ParamID::count; ++i)
+        values.push_back (processor.apvts.getRawParameterValue (ParamID::id (static_cast<ParamID::Index> (i)))->load());
 
-        return values;
-    }
+    return values;
+}
 
-    struct PresetFiles : ::testing::Test
-    {
-        orvane::test::ScopedTemporaryHome home;
-    };
+struct PresetFiles : ::testing::Test
+{
+    orvane::test::ScopedTemporaryHome home;
+};
 } // namespace
 
 TEST_F (PresetFiles, SavedFileHasTheExactShapeOnDisk)

@@ -7,31 +7,31 @@
 
 namespace
 {
-    juce::String param (const juce::String& id, const juce::String& value)
+juce::String param (const juce::String& id, const juce::String& value)
+{
+    return "<param id=\"" + id + "\" value=\"" + value + "\"/>";
+}
+
+// Factory texts describe themselves; user files never do.
+std::unique_ptr<juce::XmlElement> factoryText (const juce::String& params)
+{
+    return juce::parseXML ("<ORVANEFXP><preset name=\"t\"><description>d</description>" + params + "</preset></ORVANEFXP>");
+}
+
+std::unique_ptr<juce::XmlElement> userText (const juce::String& params)
+{
+    return juce::parseXML ("<ORVANEFXP><preset name=\"t\">" + params + "</preset></ORVANEFXP>");
+}
+
+struct PresetXml : ::testing::Test
+{
+    bool apply (const std::unique_ptr<juce::XmlElement>& document)
     {
-        return "<param id=\"" + id + "\" value=\"" + value + "\"/>";
+        return document != nullptr && OrvaneProcessor::applyPresetXml (harness.processor.apvts, *document);
     }
 
-    // Factory texts describe themselves; user files never do.
-    std::unique_ptr<juce::XmlElement> factoryText (const juce::String& params)
-    {
-        return juce::parseXML ("<ORVANEFXP><preset name=\"t\"><description>d</description>" + params + "</preset></ORVANEFXP>");
-    }
-
-    std::unique_ptr<juce::XmlElement> userText (const juce::String& params)
-    {
-        return juce::parseXML ("<ORVANEFXP><preset name=\"t\">" + params + "</preset></ORVANEFXP>");
-    }
-
-    struct PresetXml : ::testing::Test
-    {
-        bool apply (const std::unique_ptr<juce::XmlElement>& document)
-        {
-            return document != nullptr && OrvaneProcessor::applyPresetXml (harness.processor.apvts, *document);
-        }
-
-        ProcessorHarness harness;
-    };
+    ProcessorHarness harness;
+};
 } // namespace
 
 TEST (LegacyParameterIds, TableHoldsTheOlderVocabulary)

@@ -9,11 +9,11 @@
 
 namespace
 {
-    bool nextBlockIsSilent (ProcessorHarness& harness)
-    {
-        const auto out = harness.run (TestSignals::noise (harness.blockSize, 0.5f));
-        return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
-    }
+bool nextBlockIsSilent (ProcessorHarness& harness)
+{
+    const auto out = harness.run (TestSignals::noise (harness.blockSize, 0.5f));
+    return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
+}
 } // namespace
 
 TEST (Randomise, SpheresAndEffectSettingsStayWithinTheirBounds)

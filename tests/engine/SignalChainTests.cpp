@@ -13,32 +13,32 @@ using namespace TestSignals;
 
 namespace
 {
-    constexpr double rate = 48000.0;
+constexpr double rate = 48000.0;
 
-    std::vector<float> negated (std::vector<float> signal)
-    {
-        for (auto& x : signal)
-            x = -x;
-        return signal;
-    }
+std::vector<float> negated (std::vector<float> signal)
+{
+    for (auto& x : signal)
+        x = -x;
+    return signal;
+}
 
-    std::vector<float> scaled (std::vector<float> signal, float gain)
-    {
-        for (auto& x : signal)
-            x *= gain;
-        return signal;
-    }
+std::vector<float> scaled (std::vector<float> signal, float gain)
+{
+    for (auto& x : signal)
+        x *= gain;
+    return signal;
+}
 
-    /** Renders a pure side signal (L = x, R = -x) and returns the side gain of every block. */
-    std::vector<double> sideGainPerBlock (ProcessorHarness& harness, int numBlocks, int blockLength)
-    {
-        const std::vector<float> dc (static_cast<size_t> (numBlocks * blockLength), 0.5f);
-        const auto [left, right] = harness.run (dc, negated (dc), blockLength);
-        std::vector<double> gains;
-        for (int block = 0; block < numBlocks; ++block)
-            gains.push_back (left[static_cast<size_t> (block * blockLength)] / 0.5);
-        return gains;
-    }
+/** Renders a pure side signal (L = x, R = -x) and returns the side gain of every block. */
+std::vector<double> sideGainPerBlock (ProcessorHarness& harness, int numBlocks, int blockLength)
+{
+    const std::vector<float> dc (static_cast<size_t> (numBlocks * blockLength), 0.5f);
+    const auto [left, right] = harness.run (dc, negated (dc), blockLength);
+    std::vector<double> gains;
+    for (int block = 0; block < numBlocks; ++block)
+        gains.push_back (left[static_cast<size_t> (block * blockLength)] / 0.5);
+    return gains;
+}
 } // namespace
 
 TEST (SignalChain, DryRigPassesAStereoIdenticalSignalBitForBit)
@@ -254,12 +254,12 @@ TEST (SignalChain, MotionFollowsTheHostTempoWhenSynced)
 
 TEST (SignalChain, TempoSyncedDelayTimesStayWithinTheDelayRange)
 {
-    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (9, 30.0), 2000.0f);  // 1/1 at 30 bpm is 8 s
-    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (0, 300.0), 25.0f);   // 1/32
-    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (0, 400.0), 20.0f);   // 18.75 ms
-    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (5, 120.0), 500.0f);  // 1/4
+    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (9, 30.0), 2000.0f);             // 1/1 at 30 bpm is 8 s
+    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (0, 300.0), 25.0f);              // 1/32
+    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (0, 400.0), 20.0f);              // 18.75 ms
+    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (5, 120.0), 500.0f);             // 1/4
     EXPECT_NEAR (ChainMath::syncedDelayTimeMs (3, 120.0), 500.0f / 3.0f, 1.0e-3f); // 1/8T
-    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (42, 120.0), 2000.0f); // index clamped to 1/1
+    EXPECT_FLOAT_EQ (ChainMath::syncedDelayTimeMs (42, 120.0), 2000.0f);           // index clamped to 1/1
 }
 
 TEST (SignalChain, BypassLeavesTheBlockAndShowsRawOutputPeaks)
@@ -293,8 +293,7 @@ TEST (SignalChain, MetersNeverReadBelowZeroForDenormalInput)
         const std::vector<float> tiny { -1.0e-39f, -3.0e-39f };
         harness.run (tiny, tiny, 1);
 
-        for (auto* level : { &harness.processor.outputLevelLeft, &harness.processor.outputLevelRight,
-                             &harness.processor.inputLevelLeft, &harness.processor.inputLevelRight })
+        for (auto* level : { &harness.processor.outputLevelLeft, &harness.processor.outputLevelRight, &harness.processor.inputLevelLeft, &harness.processor.inputLevelRight })
             EXPECT_GE (level->load(), 0.0f) << "bypassed " << bypassed;
     }
 }
@@ -423,7 +422,8 @@ TEST (SignalChain, ParameterSentNotANumberPlaysAsItsDefault)
         parameter->setValueNotifyingHost (before);
 
         const auto finite = [] (const std::vector<float>& samples)
-        { return std::all_of (samples.begin(), samples.end(), [] (float x) { return std::isfinite (x); }); };
+        { return std::all_of (samples.begin(), samples.end(), [] (float x)
+                              { return std::isfinite (x); }); };
         EXPECT_TRUE (finite (left) && finite (right)) << parameter->getName (64);
     }
 }

@@ -55,8 +55,7 @@ TEST (HostedPlugin, AudioPassesThroughTheDryPath)
     };
 
     // Switch the whole chain off apart from a centred dry path at unity gain.
-    for (auto* id : { "filter.enabled", "harmony.enabled", "eq.enabled", "delay.enabled", "dual.enabled", "motion.enabled",
-                      "dynamics.enabled", "space.enabled", "master.enabled", "mix.killDry" })
+    for (auto* id : { "filter.enabled", "harmony.enabled", "eq.enabled", "delay.enabled", "dual.enabled", "motion.enabled", "dynamics.enabled", "space.enabled", "master.enabled", "mix.killDry" })
         setPlain (id, 0.0f);
     setPlain ("mix.dry", 1.0f);
     setPlain ("mix.wet", 0.0f);

@@ -8,109 +8,109 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
 
-    struct Hosted
+struct Hosted
+{
+    Hosted()
     {
-        Hosted()
-        {
-            juce::PluginDescription description;
-            instance = HostedPlugin::load (description, sampleRate, blockSize);
+        juce::PluginDescription description;
+        instance = HostedPlugin::load (description, sampleRate, blockSize);
 
-            if (instance != nullptr)
-                instance->prepareToPlay (sampleRate, blockSize);
-        }
+        if (instance != nullptr)
+            instance->prepareToPlay (sampleRate, blockSize);
+    }
 
-        ~Hosted()
-        {
-            if (instance != nullptr)
-                instance->releaseResources();
-        }
+    ~Hosted()
+    {
+        if (instance != nullptr)
+            instance->releaseResources();
+    }
 
-        // Changes the plug-in made itself reach the host with the next processed block.
-        void processBlock()
-        {
-            juce::AudioBuffer<float> buffer (2, blockSize);
-            buffer.clear();
-            juce::MidiBuffer midi;
-            instance->processBlock (buffer, midi);
-        }
+    // Changes the plug-in made itself reach the host with the next processed block.
+    void processBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        instance->processBlock (buffer, midi);
+    }
 
-        // Lets the plug-in's own message thread run what it has queued, and flushes what it reported.
-        void settle()
+    // Lets the plug-in's own message thread run what it has queued, and flushes what it reported.
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i)
         {
-            for (int i = 0; i < 10; ++i)
-            {
-                processBlock();
-                juce::Thread::sleep (20);
-            }
             processBlock();
+            juce::Thread::sleep (20);
         }
+        processBlock();
+    }
 
-        juce::AudioProcessorParameter& parameter (const char* identifier)
-        {
-            auto* found = HostedPlugin::findParameter (*instance, identifier);
-            jassert (found != nullptr);
-            return *found;
-        }
-
-        std::vector<float> ourValues()
-        {
-            std::vector<float> values;
-            for (int i = 0; i < ParamID::count; ++i)
-                values.push_back (instance->getParameters()[i]->getValue());
-            return values;
-        }
-
-        std::unique_ptr<juce::AudioPluginInstance> instance;
-    };
-
-    // The plain values the plug-in itself holds, read from the state it hands the host
-    // (the framework's host wraps our block, base-64 encoded, in its own XML).
-    std::map<juce::String, juce::String> pluginSideValues (juce::AudioPluginInstance& instance)
+    juce::AudioProcessorParameter& parameter (const char* identifier)
     {
-        juce::MemoryBlock hostState;
-        instance.getStateInformation (hostState);
-        std::map<juce::String, juce::String> values;
+        auto* found = HostedPlugin::findParameter (*instance, identifier);
+        jassert (found != nullptr);
+        return *found;
+    }
 
-        const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-        if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
-            return values;
-
-        juce::MemoryBlock component;
-        component.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText());
-
-        if (const auto ours = juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize())))
-            for (auto* child : ours->getChildWithTagNameIterator ("PARAM"))
-                values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
-
+    std::vector<float> ourValues()
+    {
+        std::vector<float> values;
+        for (int i = 0; i < ParamID::count; ++i)
+            values.push_back (instance->getParameters()[i]->getValue());
         return values;
     }
 
-    float pluginSideValue (juce::AudioPluginInstance& instance, const juce::String& identifier)
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+// The plain values the plug-in itself holds, read from the state it hands the host
+// (the framework's host wraps our block, base-64 encoded, in its own XML).
+std::map<juce::String, juce::String> pluginSideValues (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    std::map<juce::String, juce::String> values;
+
+    const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
+        return values;
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText());
+
+    if (const auto ours = juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize())))
+        for (auto* child : ours->getChildWithTagNameIterator ("PARAM"))
+            values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+
+    return values;
+}
+
+float pluginSideValue (juce::AudioPluginInstance& instance, const juce::String& identifier)
+{
+    const auto values = pluginSideValues (instance);
+    const auto found = values.find (identifier);
+    return found != values.end() ? found->second.getFloatValue() : std::numeric_limits<float>::quiet_NaN();
+}
+
+// Waits (bounded) for a condition that another thread of the plug-in brings about.
+template <typename Condition>
+bool eventually (Condition&& condition, Hosted& hosted)
+{
+    for (int attempt = 0; attempt < 300; ++attempt)
     {
-        const auto values = pluginSideValues (instance);
-        const auto found = values.find (identifier);
-        return found != values.end() ? found->second.getFloatValue() : std::numeric_limits<float>::quiet_NaN();
+        if (condition())
+            return true;
+
+        juce::Thread::sleep (10);
+        if (attempt % 10 == 9)
+            hosted.processBlock();
     }
 
-    // Waits (bounded) for a condition that another thread of the plug-in brings about.
-    template <typename Condition>
-    bool eventually (Condition&& condition, Hosted& hosted)
-    {
-        for (int attempt = 0; attempt < 300; ++attempt)
-        {
-            if (condition())
-                return true;
-
-            juce::Thread::sleep (10);
-            if (attempt % 10 == 9)
-                hosted.processBlock();
-        }
-
-        return condition();
-    }
+    return condition();
+}
 } // namespace
 
 TEST (HostedPresets, AFreshInstanceRestoresEveryValueTheHostSaved)

@@ -11,7 +11,10 @@
 class FixedTempoPlayHead : public juce::AudioPlayHead
 {
 public:
-    explicit FixedTempoPlayHead (std::optional<double> bpmToReport) : bpm (bpmToReport) {}
+    explicit FixedTempoPlayHead (std::optional<double> bpmToReport)
+        : bpm (bpmToReport)
+    {
+    }
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -31,7 +34,8 @@ class ProcessorHarness
 {
 public:
     explicit ProcessorHarness (double sampleRateToUse = 48000.0, int blockSizeToUse = 512)
-        : sampleRate (sampleRateToUse), blockSize (blockSizeToUse)
+        : sampleRate (sampleRateToUse)
+        , blockSize (blockSizeToUse)
     {
         processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -60,8 +64,7 @@ public:
     /** Switches every module off, the dry path fully on and centred: the chain is then an identity. */
     void makeDryRig()
     {
-        for (auto* id : { "filter.enabled", "harmony.enabled", "eq.enabled", "delay.enabled", "dual.enabled",
-                          "motion.enabled", "dynamics.enabled", "space.enabled", "master.enabled", "mix.killDry", "output.limiter" })
+        for (auto* id : { "filter.enabled", "harmony.enabled", "eq.enabled", "delay.enabled", "dual.enabled", "motion.enabled", "dynamics.enabled", "space.enabled", "master.enabled", "mix.killDry", "output.limiter" })
             set (id, 0.0f);
 
         set ("mix.dry", 1.0f);
