@@ -22,6 +22,12 @@ constexpr float pointScale (float v) noexcept { return 1.4f * v + 0.3f; }
 /** Sphere x coordinate (0..1) to a pan position from -1 (left) to +1 (right). */
 constexpr float pointPan (float x) noexcept { return 2.0f * x - 1.0f; }
 
+/** Left and right gains of a pan position (-1..+1): the near side stays at unity, the far side fades out. */
+inline std::array<float, 2> panGains (float pan) noexcept
+{
+    return { pan <= 0.0f ? 1.0f : 1.0f - pan, pan >= 0.0f ? 1.0f : 1.0f + pan };
+}
+
 /** Linear gain of a level in dB, silent at -100 dB and below. */
 inline float decibelsToGain (float dB) noexcept { return juce::Decibels::decibelsToGain (dB); }
 

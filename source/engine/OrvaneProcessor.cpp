@@ -426,9 +426,7 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
     {
         auto addVoice = [&] (const juce::AudioBuffer<float>& voiceBus, float x, float z, float level)
         {
-            const float pan = ChainMath::pointPan (x);
-            const float panLeft = pan <= 0.0f ? 1.0f : 1.0f - pan;
-            const float panRight = pan >= 0.0f ? 1.0f : 1.0f + pan;
+            const auto [panLeft, panRight] = ChainMath::panGains (ChainMath::pointPan (x));
             const float gain = harmonyMix * level * pointScale (z);
             wetBus.addFrom (0, 0, voiceBus, 0, 0, numSamples, gain * panLeft);
             wetBus.addFrom (1, 0, voiceBus, 1, 0, numSamples, gain * panRight);
@@ -581,7 +579,7 @@ void OrvaneProcessor::mixDryAndWet (juce::AudioBuffer<float>& block) noexcept
     const float pan = (param (ParamID::dryX) - 0.5f) * 2.0f;
     const float tilt = (param (ParamID::dryY) - 0.5f) * 2.0f;
     const float tiltAmount = std::abs (tilt);
-    const std::array<float, 2> panGains { pan <= 0.0f ? 1.0f : 1.0f - pan, pan >= 0.0f ? 1.0f : 1.0f + pan };
+    const auto panGains = ChainMath::panGains (pan);
     std::array<float*, 2> smoothStates { &drySmoothLeft, &drySmoothRight };
 
     for (int channel = 0; channel < juce::jmin (2, block.getNumChannels()); ++channel)
