@@ -13,6 +13,11 @@ struct QuantiserCase
     int interval, key, scale, expected;
 };
 
+void PrintTo (const QuantiserCase& c, std::ostream* os)
+{
+    *os << "interval " << c.interval << ", key " << c.key << ", scale " << c.scale;
+}
+
 class ScaleQuantiserTest : public ::testing::TestWithParam<QuantiserCase>
 {
 };
@@ -31,13 +36,27 @@ INSTANTIATE_TEST_SUITE_P (Cases, ScaleQuantiserTest, ::testing::Values (
                                                          QuantiserCase { 0, 0, 0, 0 },
                                                          QuantiserCase { 12, 0, 0, 12 },
                                                          QuantiserCase { -12, 0, 0, -12 },
-                                                         // D major: a tie across octaves goes to the lower one.
-                                                         QuantiserCase { 0, 2, 0, -1 },
+                                                         // D major: notes are counted from C, a tie across octaves goes to the lower one.
                                                          QuantiserCase { 7, 2, 0, 7 },
-                                                         // Chromatic holds only 0 to 6; Blues ends on the octave.
-                                                         QuantiserCase { 7, 0, 9, 6 },
+                                                         QuantiserCase { 3, 2, 0, 2 },
+                                                         QuantiserCase { -5, 2, 0, -5 },
+                                                         // Unison and the octaves are in every key and scale.
+                                                         QuantiserCase { 0, 2, 0, 0 },
+                                                         QuantiserCase { 12, 2, 0, 12 },
+                                                         QuantiserCase { -12, 5, 0, -12 },
+                                                         QuantiserCase { -12, 9, 0, -12 },
+                                                         QuantiserCase { -12, 4, 5, -12 },
+                                                         QuantiserCase { 0, 11, 8, 0 },
+                                                         QuantiserCase { 12, 7, 1, 12 },
+                                                         // Chromatic holds every semitone.
+                                                         QuantiserCase { 7, 0, 9, 7 },
+                                                         QuantiserCase { -7, 0, 9, -7 },
+                                                         QuantiserCase { -5, 0, 9, -5 },
+                                                         QuantiserCase { 3, 2, 9, 3 },
                                                          QuantiserCase { 12, 0, 9, 12 },
+                                                         // Blues ends on the octave.
                                                          QuantiserCase { 4, 0, 8, 3 },
+                                                         QuantiserCase { 5, 9, 8, 4 },
                                                          // An unknown scale leaves the interval alone.
                                                          QuantiserCase { 5, 0, 10, 5 },
                                                          QuantiserCase { 5, 0, -1, 5 },
@@ -145,6 +164,32 @@ TEST_F (HarmonyEngineTest, VoicesSoundAtTheSnappedIntervals)
     EXPECT_NEAR (TestMeasures::centsBetween (TestMeasures::toneFrequency (out[3], sampleRate, 8192), 300.0), -1200.0, 0.1);
 }
 
+TEST_F (HarmonyEngineTest, UnisonOctavesAndChromaticIntervalsSoundUnmoved)
+{
+    struct Case
+    {
+        int key, scale, intervalIndex;
+        double cents;
+    };
+
+    // D major unison, F and A major octave down, E Phrygian octave down, chromatic +7 and -5.
+    const Case cases[] { { 2, 0, unisonIndex, 0.0 }, { 5, 0, 0, -1200.0 }, { 9, 0, 0, -1200.0 }, { 4, 5, 0, -1200.0 }, { 0, 9, 8, 700.0 }, { 0, 9, 2, -500.0 } };
+    const auto input = TestSignals::sine (300.0, sampleRate, 48000, 0.5f);
+
+    for (const auto& c : cases)
+    {
+        engine.reset();
+        auto params = plainParams (c.intervalIndex, c.intervalIndex);
+        params.key = c.key;
+        params.scale = c.scale;
+        const auto out = render (input, input, params);
+
+        for (const size_t channel : { 0u, 3u })
+            EXPECT_NEAR (TestMeasures::centsBetween (TestMeasures::toneFrequency (out[channel], sampleRate, 8192), 300.0), c.cents, 0.1)
+                << "key " << c.key << ", scale " << c.scale << ", interval index " << c.intervalIndex;
+    }
+}
+
 TEST_F (HarmonyEngineTest, IntervalIndexAboveTheTableActsAsTheOctave)
 {
     const auto input = TestSignals::sine (300.0, sampleRate, 48000, 0.5f);
@@ -161,7 +206,7 @@ TEST_F (HarmonyEngineTest, LevelsAndSpreadPlaceTheVoices)
     for (const float spread : { 0.0f, 0.5f, 1.0f })
     {
         engine.reset();
-        auto params = plainParams (7, 3); // +5 and (snapped) -6
+        auto params = plainParams (7, 3); // +5 and -3
         params.levelA = 0.5f;
         params.levelB = 1.0f;
         params.spread = spread;
