@@ -100,7 +100,7 @@ void OrvaneProcessor::setCurrentProgram (int index)
 
     const auto text = FactoryPresets::loadFactoryPresetXml (program);
 
-    if (text == nullptr || ! applyPresetXml (apvts, *text))
+    if (text == nullptr || ! PresetFiles::applyFactoryProgram (apvts, *text))
         return;
 
     juce::Logger::writeToLog (juce::String ("Preset loaded: ") + FactoryPresets::names[static_cast<size_t> (program)]);

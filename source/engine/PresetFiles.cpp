@@ -157,6 +157,55 @@ bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlE
     return ! entries.empty();
 }
 
+bool applyFactoryProgram (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)
+{
+    const auto* found = firstChildTaggedIgnoringCase (element, "preset");
+    const auto entries = readEntries (state, found != nullptr ? *found : element, true);
+
+    if (entries.empty())
+        return false;
+
+    juce::StringArray named;
+
+    for (const auto& entry : entries)
+        named.addIfNotAlreadyThere (entry.record.newId);
+
+    // Macro choices first: a row that one of them writes on its way back to its default
+    // then gives way to the defaults of its members.
+    for (const bool macroChoices : { true, false })
+    {
+        for (int i = 0; i < ParamID::count; ++i)
+        {
+            const auto* identifier = ParamID::id (static_cast<ParamID::Index> (i));
+
+            if (isMacroChoice (identifier) != macroChoices || named.contains (identifier))
+                continue;
+
+            if (auto* parameter = state.getParameter (identifier))
+            {
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost (parameter->getDefaultValue());
+                parameter->endChangeGesture();
+            }
+        }
+    }
+
+    // The parameter state passes a choice on to the macro listener only when its value
+    // changes, so the row is written here as well.
+    MacroPresets::Writer macroRows (state);
+
+    for (const auto& entry : entries)
+    {
+        convertLegacyValue (state, entry.record, entry.value);
+
+        if (isMacroChoice (entry.record.newId))
+            if (const auto* choice = state.getRawParameterValue (entry.record.newId))
+                macroRows.apply (entry.record.newId, choice->load());
+    }
+
+    return true;
+}
+
 juce::File getUserPresetFolder()
 {
 #if JUCE_LINUX || JUCE_BSD

@@ -26,6 +26,15 @@ bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::
         Values that are not finite numbers are skipped. */
 bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);
 
+/** Applies a factory program's text so that the result never depends on what was set
+        before: every parameter that the text does not name takes its default, and each macro
+        choice that it names writes its row there and then, even when the choice keeps its
+        value, so that only the text's own values that follow it win over the row. Each
+        parameter is written with its exact normalised value and announced to the host even
+        when that value does not change. True when at least one "param" element was
+        applied; nothing is written otherwise. */
+bool applyFactoryProgram (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);
+
 /** <user application data>/Orvane/Presets, created when missing; an empty File when the
         user's application-data folder is unknown or not an absolute path. */
 juce::File getUserPresetFolder();

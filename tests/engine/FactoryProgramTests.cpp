@@ -22,6 +22,16 @@ bool isSilent (const std::pair<std::vector<float>, std::vector<float>>& out)
 {
     return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
 }
+
+std::vector<float> normalisedValues (OrvaneProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (int i = 0; i < ParamID::count; ++i)
+        values.push_back (processor.apvts.getParameter (ParamID::id (static_cast<ParamID::Index> (i)))->getValue());
+
+    return values;
+}
 } // namespace
 
 TEST (FactoryPrograms, NamesAndCount)
@@ -211,21 +221,170 @@ TEST (FactoryPrograms, ProgramZeroSetsItsValues)
     for (const auto& [id, value] : expected)
         EXPECT_NEAR (harness.get (id), value, 1.0e-4f) << id;
 
-    // Parameters the text does not name keep their values.
+    // Parameters the text does not name have their defaults.
     EXPECT_NEAR (harness.get ("output.gain"), -3.2f, 1.0e-5f);
     EXPECT_NEAR (harness.get ("filter.cutoff"), 6000.0f, 1.0e-3f);
 }
 
-TEST (FactoryPrograms, AProgramSetsOnlyWhatItNames)
+TEST (FactoryPrograms, EveryParameterAProgramDoesNotNameTakesItsDefault)
 {
     ProcessorHarness harness;
     harness.set ("harmony.voiceA.interval", 2.0f);
     harness.set ("harmony.voiceB.level", 0.123f);
+    harness.set ("output.gain", 6.0f);
+    harness.set ("filter.cutoff", 200.0f);
+    harness.set ("master.glue", 0.7f);
+    harness.set ("bypass", 1.0f);
 
     harness.processor.setCurrentProgram (1);
     EXPECT_EQ (harness.get ("harmony.enabled"), 0.0f);
-    EXPECT_EQ (harness.get ("harmony.voiceA.interval"), 2.0f);
-    EXPECT_NEAR (harness.get ("harmony.voiceB.level"), 0.123f, 1.0e-6f);
+    EXPECT_EQ (harness.get ("harmony.voiceA.interval"), 5.0f);
+    EXPECT_NEAR (harness.get ("harmony.voiceB.level"), 0.5f, 1.0e-6f);
+    EXPECT_NEAR (harness.get ("output.gain"), -3.2f, 1.0e-5f);
+    EXPECT_NEAR (harness.get ("filter.cutoff"), 6000.0f, 1.0e-3f);
+    EXPECT_EQ (harness.get ("master.glue"), 0.0f);
+    EXPECT_EQ (harness.get ("bypass"), 0.0f);
+}
+
+TEST (FactoryPrograms, AProgramGivesTheSameValuesWhateverCameBefore)
+{
+    std::vector<std::vector<float>> fromDefaults;
+
+    for (int program = 0; program < FactoryPresets::count; ++program)
+    {
+        OrvaneProcessor fresh;
+        fresh.setCurrentProgram (program);
+        fromDefaults.push_back (normalisedValues (fresh));
+    }
+
+    // Every other program before it, a program's own text again after edits, and states
+    // scattered by a host (switches and choices between their steps too).
+    OrvaneProcessor processor;
+    juce::Random random (20261213);
+
+    for (int program = 0; program < FactoryPresets::count; ++program)
+    {
+        for (int before = -3; before < FactoryPresets::count; ++before)
+        {
+            if (before >= 0)
+            {
+                processor.setCurrentProgram (before);
+            }
+            else
+            {
+                for (auto* parameter : processor.getParameters())
+                    parameter->setValueNotifyingHost (random.nextFloat());
+            }
+
+            processor.setCurrentProgram (program);
+            const auto values = normalisedValues (processor);
+            juce::StringArray differing;
+
+            for (int i = 0; i < ParamID::count; ++i)
+                if (values[static_cast<size_t> (i)] != fromDefaults[static_cast<size_t> (program)][static_cast<size_t> (i)])
+                    differing.add (ParamID::id (static_cast<ParamID::Index> (i)));
+
+            EXPECT_TRUE (differing.isEmpty()) << processor.getProgramName (program) << " after "
+                                              << (before >= 0 ? processor.getProgramName (before) : juce::String ("a scattered state"))
+                                              << ": " << differing.joinIntoString (", ");
+        }
+    }
+}
+
+TEST (FactoryPrograms, NothingOfTheProgramBeforeLeaksIntoTheNext)
+{
+    struct Expectation
+    {
+        int before, program;
+        const char* id;
+        float value;
+    };
+
+    const Expectation expectations[] {
+        // "005 Infinite Freeze" froze the space, "013" and "014" synced the delay.
+        { 4, 0, "space.freeze", 0.0f },
+        { 12, 0, "delay.sync", 0.0f },
+        { 13, 0, "delay.sync", 0.0f },
+        { 13, 0, "delay.division", 5.0f },
+        { 13, 0, "delay.time", 297.0f },
+        // The mode's row when the mode stays: ducking and ping-pong are the row's, reverse the default.
+        { 3, 0, "delay.mode", 0.0f },
+        { 3, 0, "delay.ducking", 0.2f },
+        { 3, 0, "delay.pingPong", 0.0f },
+        { 3, 0, "delay.reverse", 0.0f },
+        { 0, 0, "delay.ducking", 0.2f },
+        { 11, 11, "delay.pingPong", 1.0f },
+        { 11, 11, "delay.ducking", 0.15f },
+        // Key, scale and filter of "012 Neon Phrygian", drift of "002", harmony of "001".
+        { 11, 2, "harmony.key", 0.0f },
+        { 11, 2, "harmony.scale", 0.0f },
+        { 11, 0, "filter.type", 1.0f },
+        { 11, 0, "filter.cutoff", 6000.0f },
+        { 1, 0, "dual.drift", 0.2f },
+        { 0, 1, "harmony.voiceA.interval", 5.0f },
+        { 9, 0, "motion.type", 0.0f },
+        { 9, 0, "motion.rate", 1.0f },
+        { 9, 0, "motion.target", 2.0f },
+        { 6, 0, "dynamics.compThreshold", -24.0f },
+    };
+
+    for (const auto& e : expectations)
+    {
+        ProcessorHarness harness;
+        harness.processor.setCurrentProgram (e.before);
+
+        // Edits by hand in between; the program's own text must undo them.
+        harness.set ("delay.ducking", 0.9f);
+        harness.set ("delay.pingPong", 1.0f - harness.get ("delay.pingPong"));
+
+        harness.processor.setCurrentProgram (e.program);
+        EXPECT_NEAR (harness.get (e.id), e.value, 1.0e-4f) << harness.processor.getProgramName (e.program) << " after "
+                                                           << harness.processor.getProgramName (e.before) << ": " << e.id;
+    }
+}
+
+TEST (FactoryPrograms, ProgramZeroSoundsTheSameAfterAFrozenOrSyncedProgram)
+{
+    constexpr double sampleRate = 48000.0;
+    const auto burst = TestSignals::noise (static_cast<int> (sampleRate / 2), 0.5f);
+    auto input = burst;
+    input.resize (static_cast<size_t> (sampleRate * 6.5), 0.0f);
+
+    auto renderProgramZeroAfter = [&] (std::optional<int> before)
+    {
+        ProcessorHarness harness (sampleRate);
+        harness.setHostTempo (120.0);
+
+        if (before.has_value())
+        {
+            harness.processor.setCurrentProgram (*before);
+            harness.run (burst);
+        }
+
+        harness.processor.setCurrentProgram (0);
+        return harness.run (input);
+    };
+
+    const auto fromDefaults = renderProgramZeroAfter (std::nullopt);
+
+    // Its own tail has died away in the last second: 6 s after the burst.
+    const auto lastSecond = static_cast<int> (sampleRate * 5.5);
+    ASSERT_GT (TestMeasures::toDecibels (TestMeasures::rms (fromDefaults.first.data(), static_cast<int> (burst.size()))), -30.0);
+    EXPECT_LT (TestMeasures::toDecibels (TestMeasures::rms (fromDefaults.first, lastSecond)), -90.0);
+
+    for (const int before : { 4, 12, 13 })
+    {
+        const auto after = renderProgramZeroAfter (before);
+        EXPECT_LT (TestMeasures::toDecibels (TestMeasures::rms (after.first, lastSecond)), -90.0) << "after " << before;
+
+        double largestDifference = 0.0;
+        for (size_t i = 0; i < input.size(); ++i)
+            largestDifference = std::max ({ largestDifference,
+                                            static_cast<double> (std::abs (after.first[i] - fromDefaults.first[i])),
+                                            static_cast<double> (std::abs (after.second[i] - fromDefaults.second[i])) });
+
+        EXPECT_EQ (largestDifference, 0.0) << "after " << before;
+    }
 }
 
 TEST (FactoryPrograms, ReverseProgramWritesTheReverseRowThenItsOwnValues)

@@ -185,7 +185,64 @@ TEST (HostedPresets, TheProgramParameterSwitchesFactoryPrograms)
     EXPECT_EQ (values["delay.mode"].getFloatValue(), 3.0f);
     EXPECT_EQ (values["delay.reverse"].getFloatValue(), 1.0f);
     EXPECT_EQ (values["harmony.enabled"].getFloatValue(), 0.0f);
-    EXPECT_EQ (values["harmony.key"].getFloatValue(), 9.0f); // not named by this program
+    EXPECT_EQ (values["harmony.key"].getFloatValue(), 0.0f); // not named by this program: its default
+}
+
+TEST (HostedPresets, AProgramChangeGivesTheSameValuesWhateverCameBefore)
+{
+    auto selectProgram = [] (Hosted& hosted, int program)
+    {
+        hosted.instance->getParameters()[103]->setValueNotifyingHost (static_cast<float> (program) / 16.0f);
+        hosted.processBlock();
+        return pluginSideValues (*hosted.instance);
+    };
+
+    // Straight from a new instance's defaults. Program 0 is already current in a new
+    // instance, so the host cannot select it there: its loads are compared with each other.
+    std::map<int, std::map<juce::String, juce::String>> fromDefaults;
+
+    for (const int program : { 2, 11 })
+    {
+        Hosted fresh;
+        ASSERT_NE (fresh.instance, nullptr);
+        fromDefaults[program] = selectProgram (fresh, program);
+        ASSERT_EQ (fromDefaults[program].size(), 102u);
+    }
+
+    Hosted hosted;
+    ASSERT_NE (hosted.instance, nullptr);
+
+    // "005 Infinite Freeze" froze the space, "014 Sunrise Lead" synced the delay to 1/8,
+    // "004 Reverse Vell Delay" reversed it, "012 Neon Phrygian" switched ping-pong on.
+    std::vector<std::map<juce::String, juce::String>> programZero;
+
+    for (const int before : { 4, 13, 3, 11 })
+    {
+        selectProgram (hosted, before);
+        programZero.push_back (selectProgram (hosted, 0));
+    }
+
+    for (const auto& values : programZero)
+    {
+        EXPECT_EQ (values, programZero.front());
+        EXPECT_EQ (values.at ("space.freeze").getFloatValue(), 0.0f);
+        EXPECT_EQ (values.at ("delay.sync").getFloatValue(), 0.0f);
+        EXPECT_EQ (values.at ("delay.reverse").getFloatValue(), 0.0f);
+        EXPECT_EQ (values.at ("delay.mode").getFloatValue(), 0.0f);
+        EXPECT_EQ (values.at ("delay.time").getFloatValue(), 297.0f);
+        EXPECT_FLOAT_EQ (values.at ("delay.ducking").getFloatValue(), 0.2f);
+        EXPECT_EQ (values.at ("delay.pingPong").getFloatValue(), 0.0f);
+    }
+
+    EXPECT_EQ (selectProgram (hosted, 11), fromDefaults[11]);
+
+    // After a host scattered every value, switches and choices between their steps too.
+    juce::Random random (20261213);
+    for (int i = 0; i < ParamID::count; ++i)
+        hosted.instance->getParameters()[i]->setValueNotifyingHost (random.nextFloat());
+    hosted.processBlock();
+
+    EXPECT_EQ (selectProgram (hosted, 2), fromDefaults[2]);
 }
 
 TEST (HostedPresets, AHostThatSetsAMacroChoiceReadsTheNewMemberValues)
