@@ -11,6 +11,10 @@ if (ORVANE_RESOURCE_FILES)
         NAMESPACE BinaryData
         SOURCES ${ORVANE_RESOURCE_FILES})
     set_target_properties (OrvaneResources PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+    # The framework regenerates the embedded data only when its list of files changes:
+    # configuring again on any edit of a resource rewrites that list.
+    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORVANE_RESOURCE_FILES})
 endif()
 
 juce_add_plugin (Orvane
