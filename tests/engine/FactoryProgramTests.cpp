@@ -3,9 +3,12 @@
 
 #include "OrvaneBinaryData.h"
 #include "engine/FactoryPresets.h"
+#include "engine/HarmonyEngine.h"
 #include "engine/LegacyParameterIds.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -445,6 +448,86 @@ TEST (FactoryPrograms, ChoicesBehindTheDescriptions)
         ProcessorHarness harness;
         harness.processor.setCurrentProgram (e.program);
         EXPECT_EQ (harness.get (e.id), e.value) << harness.processor.getProgramName (e.program) << " " << e.id;
+    }
+}
+
+TEST (FactoryPrograms, HarmonyVoicesPlayWhatTheDescriptionsPromise)
+{
+    struct Voicing
+    {
+        int program;
+        const char* promise;                        // words of the description
+        std::optional<std::pair<int, int>> snapped; // voice A and B in semitones; none: harmony off
+        int key, scale;
+    };
+
+    // Key and scale are the text's where it names them, else C major.
+    const Voicing voicings[] {
+        { 0, "gentle fifth harmony", std::pair { 5, 12 }, 0, 0 }, // voice A a fifth below voice B
+        { 1, "No harmony", std::nullopt, 0, 0 },
+        { 2, "major thirds", std::pair { 4, 7 }, 0, 0 }, // a major third, stacked in thirds
+        { 3, "reverse-delay effect", std::nullopt, 0, 0 },
+        { 4, "choir harmony", std::pair { 5, 12 }, 0, 0 },
+        { 5, "natural voice", std::nullopt, 0, 0 },
+        { 6, "almost-dry rhythm tone", std::nullopt, 0, 0 },
+        { 7, "cathedral reverb with shimmer", std::pair { 12, 7 }, 0, 0 },
+        { 8, "A-minor pentatonic harmony", std::pair { 3, 4 }, 9, 8 }, // A blues: both notes of the scale
+        { 9, "slowly evolving stereo width", std::pair { 5, -12 }, 0, 0 },
+        { 10, "Pure thickening", std::nullopt, 0, 0 },
+        { 11, "exotic Phrygian harmony", std::pair { 2, -12 }, 4, 5 },
+        { 12, "sustained singing lead", std::nullopt, 0, 0 },
+        { 13, "bright clean lead", std::nullopt, 0, 0 },
+        { 14, "tape-style atmospheric lead", std::nullopt, 0, 0 },
+        { 15, "tight rhythm doubler", std::nullopt, 0, 0 },
+        { 16, "dreamy shimmer pad", std::pair { 12, 5 }, 0, 0 },
+    };
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    const auto input = TestSignals::sine (300.0, sampleRate, 48 * blockSize, 0.5f);
+
+    for (const auto& v : voicings)
+    {
+        const auto name = FactoryPresets::names[static_cast<size_t> (v.program)];
+        const auto text = FactoryPresets::loadFactoryPresetXml (v.program);
+        ASSERT_NE (text, nullptr);
+        EXPECT_TRUE (text->getChildByName ("preset")->getChildByName ("description")->getAllSubText().contains (v.promise)) << name;
+
+        ProcessorHarness harness (sampleRate);
+        harness.processor.setCurrentProgram (v.program);
+        EXPECT_EQ (harness.get ("harmony.enabled"), v.snapped.has_value() ? 1.0f : 0.0f) << name;
+
+        if (! v.snapped.has_value())
+            continue;
+
+        HarmonyParams params;
+        params.key = static_cast<int32_t> (harness.get ("harmony.key"));
+        params.scale = static_cast<int32_t> (harness.get ("harmony.scale"));
+        params.intervalIndexA = static_cast<int32_t> (harness.get ("harmony.voiceA.interval"));
+        params.intervalIndexB = static_cast<int32_t> (harness.get ("harmony.voiceB.interval"));
+        params.levelA = params.levelB = 1.0f;
+        EXPECT_EQ (params.key, v.key) << name;
+        EXPECT_EQ (params.scale, v.scale) << name;
+
+        // The voices as they sound.
+        HarmonyEngine harmony;
+        harmony.prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), 2 });
+        juce::AudioBuffer<float> block (1, blockSize), voiceA (2, blockSize), voiceB (2, blockSize);
+        std::vector<float> outA, outB;
+
+        for (size_t start = 0; start < input.size(); start += blockSize)
+        {
+            block.copyFrom (0, 0, input.data() + start, blockSize);
+            harmony.process (block, voiceA, voiceB, params);
+            outA.insert (outA.end(), voiceA.getReadPointer (0), voiceA.getReadPointer (0) + blockSize);
+            outB.insert (outB.end(), voiceB.getReadPointer (1), voiceB.getReadPointer (1) + blockSize);
+        }
+
+        const auto semitonesOf = [&] (const std::vector<float>& voice)
+        { return TestMeasures::centsBetween (TestMeasures::toneFrequency (voice, sampleRate, 8192), 300.0) / 100.0; };
+
+        EXPECT_NEAR (semitonesOf (outA), v.snapped->first, 0.001) << name << ", voice A";
+        EXPECT_NEAR (semitonesOf (outB), v.snapped->second, 0.001) << name << ", voice B";
     }
 }
 
