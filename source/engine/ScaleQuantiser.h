@@ -8,7 +8,8 @@ class ScaleQuantiser
 {
 public:
     /** Semitones above the key, seven per scale, indexed by the "harmony.scale" choice.
-        Blues ends on the octave. Chromatic's row is never searched: it holds every semitone. */
+        Blues ends on the octave. Chromatic's row is kept but never searched: that scale holds
+        every semitone. */
     static constexpr std::array<std::array<int32_t, 7>, 10> scaleTable { {
         { 0, 2, 4, 5, 7, 9, 11 },  // Major
         { 0, 2, 3, 5, 7, 8, 10 },  // Natural Minor
