@@ -365,6 +365,13 @@ TEST_F (TopBarTest, FactoryEntriesSelectTheProgram)
     box.setSelectedId (5, juce::dontSendNotification);
     bar->loadSelectedPreset();
     EXPECT_EQ (processor.getCurrentProgram(), 4);
+    EXPECT_EQ (plainValue (processor, ParamID::spaceFreeze), 1.0f);
+
+    // Back to the first program: nothing of "005 Infinite Freeze" stays behind.
+    box.setSelectedId (1, juce::dontSendNotification);
+    bar->loadSelectedPreset();
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (plainValue (processor, ParamID::spaceFreeze), 0.0f);
 }
 
 //==============================================================================
