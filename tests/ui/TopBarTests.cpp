@@ -367,6 +367,54 @@ TEST_F (TopBarTest, FactoryEntriesSelectTheProgram)
     EXPECT_EQ (processor.getCurrentProgram(), 4);
 }
 
+TEST_F (TopBarTest, PresetListOpensWithStandardRowsThatFitOnAScreen)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for the menu window";
+
+    for (const auto* name : { "Ambient Pad.xml", "Bright.xml", "Clean Lead.xml", "Dark.xml", "Echoes.xml" })
+        writePresetSettingWet (name, 0.5f);
+
+    OrvaneLookAndFeel lookAndFeel;
+    makeBar();
+    bar->setLookAndFeel (&lookAndFeel);
+    auto& box = bar->getPresetBox();
+    ASSERT_EQ (box.getNumItems(), numPrograms() + 5);
+    ASSERT_EQ (box.getHeight(), 66);
+
+    box.showPopup();
+
+    juce::Component* menuWindow = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (desktop.getComponent (i)->getName() == "menu")
+            menuWindow = desktop.getComponent (i);
+
+    ASSERT_NE (menuWindow, nullptr);
+    orvane::test::writeScreenshot (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), "preset-list");
+
+    // Every entry is one standard row in a font that fits it, whatever the box's own height.
+    int entryRows = 0, rowsTotal = 0;
+
+    for (auto* row : menuWindow->getChildren())
+    {
+        rowsTotal += row->getHeight();
+
+        if (row->getHeight() == OrvaneLookAndFeel::popupMenuRowHeight)
+            ++entryRows;
+    }
+
+    EXPECT_EQ (entryRows, box.getNumItems());
+    EXPECT_LT (menuWindow->getHeight(), 1080);
+    EXPECT_GE (menuWindow->getHeight(), rowsTotal) << "the whole list shows without scrolling";
+    EXPECT_LE (lookAndFeel.getPopupMenuFont().getHeight() * 1.3f, (float) OrvaneLookAndFeel::popupMenuRowHeight);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    orvane::test::deliverPendingMessages();
+    bar->setLookAndFeel (nullptr);
+}
+
 //==============================================================================
 TEST_F (TopBarTest, SaveWritesAnXmlPresetNamedAfterTheFileAndShowsItUnloaded)
 {
