@@ -362,10 +362,26 @@ void TopBarComponent::askToReplacePreset (const juce::File& target)
                                   });
 }
 
+void TopBarComponent::reportFailedSave (const juce::File& target)
+{
+    // The dialog has closed by now: without this the preset would be lost without a word.
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle ("Preset Not Saved")
+                                      .withMessage ("The preset \"" + target.getFileName() + "\" could not be saved in \""
+                                                    + target.getParentDirectory().getFullPathName()
+                                                    + "\".\nCheck that the folder exists and can be written to.")
+                                      .withButton ("OK"),
+                                  nullptr);
+}
+
 void TopBarComponent::writePresetFile (const juce::File& target)
 {
     if (! processor.savePresetToFile (target, target.getFileNameWithoutExtension()))
+    {
+        reportFailedSave (target);
         return;
+    }
 
     refreshPresetList();
 

@@ -65,6 +65,7 @@ public:
 private:
     void writePresetFile (const juce::File& target);
     void askToReplacePreset (const juce::File& target);
+    static void reportFailedSave (const juce::File& target);
 
     static void drawRandomiserIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
     static void drawMenuIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);

@@ -470,6 +470,67 @@ TEST_F (TopBarTest, SaveIntoAnotherFolderWritesButSelectsNothing)
     EXPECT_EQ (bar->getPresetBox().getSelectedId(), 0);
 }
 
+TEST_F (TopBarTest, FailedSaveSaysWhichFileCouldNotBeSaved)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for the message";
+
+    const auto notAFolder = home.getFolder().getChildFile ("plain-file");
+    notAFolder.replaceWithText ("x");
+    const auto readOnly = home.getFolder().getChildFile ("read-only");
+    readOnly.createDirectory();
+    readOnly.setReadOnly (true);
+
+    // A superuser writes into read-only folders, but not into sysfs.
+    const auto isUnwritable = [] (const juce::File& folder)
+    {
+        const auto probe = folder.getChildFile ("probe");
+        return ! probe.create().wasOk() || ! probe.deleteFile();
+    };
+    const auto unwritable = isUnwritable (readOnly) ? readOnly : juce::File ("/sys");
+    ASSERT_TRUE (isUnwritable (unwritable));
+
+    makeBar();
+    auto& box = bar->getPresetBox();
+    box.setSelectedId (3, juce::dontSendNotification);
+
+    struct Case
+    {
+        const char* what;
+        juce::File chosen, target;
+    };
+
+    const Case cases[] {
+        { "missing folder", home.getFolder().getChildFile ("missing/Lead"), home.getFolder().getChildFile ("missing/Lead.xml") },
+        { "folder is a file", notAFolder.getChildFile ("Pad.xml"), notAFolder.getChildFile ("Pad.xml") },
+        { "read-only folder", unwritable.getChildFile ("Keys.alt"), unwritable.getChildFile ("Keys.xml") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        bar->savePresetAs (c.chosen);
+
+        const auto alerts = openAlerts();
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts.front()->getName(), "Preset Not Saved");
+        orvane::test::writeScreenshot (alerts.front()->createComponentSnapshot (alerts.front()->getLocalBounds()), juce::String ("save-failed-") + c.what);
+        EXPECT_TRUE (alerts.front()->getDescription().contains ("\"" + c.target.getFileName() + "\" could not be saved"))
+            << alerts.front()->getDescription();
+        EXPECT_TRUE (alerts.front()->getDescription().contains (c.target.getParentDirectory().getFullPathName()));
+
+        EXPECT_FALSE (c.target.exists());
+        EXPECT_EQ (box.getSelectedId(), 3) << "the list and its selection stay as they were";
+        EXPECT_EQ (box.getNumItems(), numPrograms());
+
+        dismissAlert (*alerts.front(), 0);
+        EXPECT_TRUE (openAlerts().empty());
+    }
+
+    readOnly.setReadOnly (false);
+}
+
 TEST_F (TopBarTest, SaveAsksBeforeReplacingAFileTheDialogDidNotWarnAbout)
 {
     if (! hasDisplay())
