@@ -59,7 +59,10 @@ TopBarComponent::TopBarComponent (OrvaneProcessor& processorToUse, juce::AudioPr
     randomiserIcon(); // the first bar of the process decodes the shared icon
     randomButton.setIconPainter (drawRandomiserIcon);
     randomButton.onClick = [this]
-    { processor.randomiseScene(); };
+    {
+        processor.randomiseScene();
+        showNoPresetName();
+    };
     randomButton.setTooltip ("Randomize Vellspace + FX parameters for a fresh sound");
     addAndMakeVisible (randomButton);
 
@@ -157,6 +160,8 @@ void TopBarComponent::resetAllParameters()
     // before the group's own defaults land (master.style comes after its group).
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    showNoPresetName();
 }
 
 juce::PopupMenu TopBarComponent::createMainMenu()
@@ -220,6 +225,7 @@ int TopBarComponent::getFirstUserPresetId()
 void TopBarComponent::refreshPresetList()
 {
     presetBox.clear (juce::dontSendNotification);
+    unnamedStepIndex = -1;
     presetBox.addSectionHeading ("FACTORY");
 
     const auto numPrograms = processor.getNumPrograms();
@@ -280,13 +286,28 @@ void TopBarComponent::loadSelectedPreset()
     const auto index = id - getFirstUserPresetId();
 
     // The file this entry showed; a file gone since then loads nothing.
-    if (juce::isPositiveAndBelow (index, listedUserFiles.size()))
-        processor.loadPresetFromFile (listedUserFiles.getReference (index));
+    const auto applied = juce::isPositiveAndBelow (index, listedUserFiles.size())
+                         && processor.loadPresetFromFile (listedUserFiles.getReference (index));
+
+    if (! applied)
+        showNoPresetName();
+}
+
+void TopBarComponent::showNoPresetName()
+{
+    unnamedStepIndex = getStepIndex();
+    presetBox.setSelectedId (0, juce::dontSendNotification);
+}
+
+int TopBarComponent::getStepIndex() const
+{
+    const auto selected = presetBox.getSelectedItemIndex();
+    return selected >= 0 ? selected : unnamedStepIndex;
 }
 
 void TopBarComponent::selectPreviousPreset()
 {
-    const auto index = presetBox.getSelectedItemIndex();
+    const auto index = getStepIndex();
 
     if (index > 0)
         presetBox.setSelectedItemIndex (index - 1, juce::sendNotificationAsync);
@@ -294,7 +315,7 @@ void TopBarComponent::selectPreviousPreset()
 
 void TopBarComponent::selectNextPreset()
 {
-    const auto index = presetBox.getSelectedItemIndex();
+    const auto index = getStepIndex();
 
     if (index < presetBox.getNumItems() - 1)
         presetBox.setSelectedItemIndex (index + 1, juce::sendNotificationAsync);

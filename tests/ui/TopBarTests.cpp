@@ -357,6 +357,54 @@ TEST_F (TopBarTest, UserEntriesLoadTheFileTheyShowedEvenAfterTheFolderChanged)
     EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.5f) << "the vanished file loads nothing";
 }
 
+TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromThere)
+{
+    writePresetSettingWet ("a.xml", 0.1f);
+    presetFolder.getChildFile ("b-empty.xml").replaceWithText ("<ORVANEFXP/>");
+    writePresetSettingWet ("c.xml", 0.3f);
+    makeBar();
+    auto& box = bar->getPresetBox();
+    const auto firstUser = bar->getFirstUserPresetId();
+
+    const auto click = [this] (const juce::String& text)
+    {
+        button (text).triggerClick();
+        orvane::test::deliverPendingMessages();
+    };
+
+    // Each fault is driven by one button: INIT, RNDM, or ">" onto a file that sets nothing.
+    struct Case
+    {
+        const char* buttonText;
+        int shownId, previousId, nextId;
+    };
+
+    const Case cases[] {
+        { "INIT", 5, 4, 6 },
+        { "RNDM", 5, 4, 6 },
+        { ">", firstUser, firstUser, firstUser + 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto* arrow : { "<", ">" })
+        {
+            SCOPED_TRACE (juce::String (c.buttonText) + " then " + arrow);
+            box.setSelectedId (c.shownId, juce::dontSendNotification);
+
+            click (c.buttonText);
+            EXPECT_EQ (box.getSelectedId(), 0);
+            EXPECT_TRUE (box.getText().isEmpty()) << box.getText();
+
+            click (arrow);
+            EXPECT_EQ (box.getSelectedId(), juce::String (arrow) == "<" ? c.previousId : c.nextId);
+            EXPECT_TRUE (box.getText().isNotEmpty());
+        }
+    }
+
+    EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.3f) << "the entry stepped to was loaded";
+}
+
 TEST_F (TopBarTest, FactoryEntriesSelectTheProgram)
 {
     makeBar();
