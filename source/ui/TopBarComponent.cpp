@@ -17,6 +17,16 @@ namespace
 {
 constexpr int userPresetIdOffset = 100;
 
+/** The standalone application's device settings; none inside a plug-in host, where the
+    host owns the audio device. The one place that asks which wrapper runs. */
+juce::StandalonePluginHolder* findStandaloneHolder (const juce::AudioProcessor& processor)
+{
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return nullptr;
+
+    return juce::StandalonePluginHolder::getInstance();
+}
+
 // Shared by every top bar of the process; decoded by the first one.
 const juce::Image& randomiserIcon()
 {
@@ -169,7 +179,7 @@ juce::PopupMenu TopBarComponent::createMainMenu()
     const SafePointer<TopBarComponent> safeThis (this);
     juce::PopupMenu menu;
 
-    menu.addItem ("Audio / MIDI Settings...", [safeThis]
+    menu.addItem ("Audio / MIDI Settings...", findStandaloneHolder (processor) != nullptr, false, [safeThis]
                   {
         if (safeThis != nullptr)
             safeThis->openAudioSettings(); });
@@ -193,11 +203,7 @@ void TopBarComponent::showMainMenu()
 
 void TopBarComponent::openAudioSettings()
 {
-    // Only the standalone application owns its audio device; a host owns it in the plug-in.
-    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
-        return;
-
-    if (auto* holder = juce::StandalonePluginHolder::getInstance())
+    if (auto* holder = findStandaloneHolder (processor))
         holder->showAudioSettingsDialog();
 }
 

@@ -53,6 +53,24 @@ void dismissAlert (juce::AlertWindow& alert, int result)
     orvane::test::deliverPendingMessages();
 }
 
+/** Makes the next processor report a wrapper type; the type a processor reports is fixed when it is created. */
+struct ScopedWrapperType
+{
+    explicit ScopedWrapperType (juce::AudioProcessor::WrapperType type)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
+    }
+
+    ~ScopedWrapperType()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = saved;
+    }
+
+    juce::AudioProcessor::WrapperType saved = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+};
+
 class TopBarTest : public ::testing::Test
 {
 protected:
@@ -639,24 +657,6 @@ TEST_F (TopBarTest, MenuOffersSettingsTourAndAbout)
 
 TEST (TopBarSettings, AudioSettingsOpenNothingWithoutAStandaloneWindow)
 {
-    // The wrapper type a processor reports is fixed when it is created.
-    struct ScopedWrapperType
-    {
-        explicit ScopedWrapperType (juce::AudioProcessor::WrapperType type)
-        {
-            juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-            juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
-        }
-
-        ~ScopedWrapperType()
-        {
-            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-            juce::PluginHostType::jucePlugInClientCurrentWrapperType = saved;
-        }
-
-        juce::AudioProcessor::WrapperType saved = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
-    };
-
     ScopedTemporaryHome home;
 
     for (const auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
@@ -672,6 +672,28 @@ TEST (TopBarSettings, AudioSettingsOpenNothingWithoutAStandaloneWindow)
         orvane::test::deliverPendingMessages();
 
         EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << juce::AudioProcessor::getWrapperTypeDescription (type);
+    }
+}
+
+TEST (TopBarSettings, AudioSettingsEntryIsDisabledWhereItCannotAct)
+{
+    ScopedTemporaryHome home;
+
+    // Inside a host, and in a process that shows no standalone window, there are no device settings to open.
+    for (const auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Undefined, juce::AudioProcessor::wrapperType_Standalone })
+    {
+        const ScopedWrapperType wrapper (type);
+        OrvaneProcessor processor;
+        TopBarComponent bar (processor, processor.apvts);
+
+        const auto menu = bar.createMainMenu();
+        juce::PopupMenu::MenuItemIterator entries (menu);
+        ASSERT_TRUE (entries.next());
+        ASSERT_EQ (entries.getItem().text, "Audio / MIDI Settings...");
+        EXPECT_FALSE (entries.getItem().isEnabled) << juce::AudioProcessor::getWrapperTypeDescription (type);
+
+        while (entries.next())
+            EXPECT_TRUE (entries.getItem().isSeparator || entries.getItem().isEnabled) << entries.getItem().text;
     }
 }
 
