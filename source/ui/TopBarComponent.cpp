@@ -266,6 +266,10 @@ juce::Array<juce::File> TopBarComponent::getUserPresetFiles() const
     files.removeIf ([] (const juce::File& file)
                     { return ! file.hasFileExtension ("xml"); });
 
+    // A preset is listed by the name before its ending: a file called only ".xml" has none.
+    files.removeIf ([] (const juce::File& file)
+                    { return file.getFileName().upToLastOccurrenceOf (".", false, false).isEmpty(); });
+
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
                { return presetNameComparator (a, b) < 0; });
     return files;

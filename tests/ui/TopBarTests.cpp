@@ -280,7 +280,8 @@ TEST_F (TopBarTest, WithoutUserFilesTheBoxListsTheFactoryPresetsOnly)
 
 TEST_F (TopBarTest, UserFilesAreListedByNameIgnoringCaseOfNameAndEnding)
 {
-    for (const auto* name : { "b.xml", "A.xml", "c.XML", "notes.txt", "xml", "My.Lead.xml" })
+    // ".xml" and ".XML" have no name before the ending, so there is nothing to list them as.
+    for (const auto* name : { "b.xml", "A.xml", "c.XML", "notes.txt", "xml", "My.Lead.xml", ".xml", ".XML" })
         presetFolder.getChildFile (name).replaceWithText ("<ORVANEFXP/>");
 
     presetFolder.getChildFile ("folder.xml").createDirectory();
