@@ -285,6 +285,7 @@ void OrvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     if (isOn (ParamID::bypass))
     {
+        motionLfoValue.store (0.0f, std::memory_order_relaxed);
         outputLevelLeft.store (peakOf (buffer, 0));
         if (numChannels >= 2)
             outputLevelRight.store (peakOf (buffer, 1));
@@ -366,6 +367,8 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
     {
         motionPhase = 0.0f;
     }
+
+    motionLfoValue.store (lfo, std::memory_order_relaxed);
 
     if (isOn (filterEnabled))
     {

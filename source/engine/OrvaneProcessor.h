@@ -93,6 +93,10 @@ public:
     std::atomic<float> outputLevelLeft { 0.0f };
     std::atomic<float> outputLevelRight { 0.0f };
 
+    // The motion LFO's value in the last processed block (-depth..depth; 0 while motion is
+    // off or the chain is bypassed), written by the audio thread for the editor's scope.
+    std::atomic<float> motionLfoValue { 0.0f };
+
 private:
     /** Plain value of a parameter, read through a pointer cached at construction. Hosts pass
         normalised values on unchecked, so a parameter can hold NaN: that reads as its default. */

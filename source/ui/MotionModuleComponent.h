@@ -15,6 +15,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The scope that shows the motion LFO; the editor feeds it. */
+    WaveScopeComponent& getScope() noexcept { return scope; }
+
 private:
     juce::AudioProcessorValueTreeState& parameters;
 

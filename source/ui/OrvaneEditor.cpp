@@ -271,7 +271,11 @@ void OrvaneEditor::timerCallback()
     outputPanel.outputMeter.setLevels (outputLeft, outputRight);
 
     vellspace.setLevels (inputLeft, outputLeft, outputRight);
-    vellspace.setMotionEnabled (motionEnabled != nullptr && motionEnabled->load() > 0.5f);
+    const auto motionOn = motionEnabled != nullptr && motionEnabled->load() > 0.5f;
+    vellspace.setMotionEnabled (motionOn);
+
+    // Flat as soon as motion is switched off, even while no audio runs.
+    motionPanel.getScope().pushSample (motionOn ? processorRef.motionLfoValue.load (std::memory_order_relaxed) : 0.0f);
 }
 
 void OrvaneEditor::toggleTheme()

@@ -277,6 +277,27 @@ void OrvaneLookAndFeel::drawKnobBody (juce::Graphics& g, juce::Rectangle<float> 
 }
 
 //==============================================================================
+juce::Font OrvaneLookAndFeel::getPopupMenuFont()
+{
+    // The framework draws an item's text at most row height / 1.3 high.
+    return juce::Font (15.0f);
+}
+
+void OrvaneLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int, int& idealWidth, int& idealHeight)
+{
+    // A combo box asks for rows as tall as itself; the 66 px preset box would give a list
+    // taller than a screen, so every menu uses the one standard row.
+    if (isSeparator)
+    {
+        idealWidth = 50;
+        idealHeight = 8;
+        return;
+    }
+
+    idealHeight = popupMenuRowHeight;
+    idealWidth = getPopupMenuFont().getStringWidth (text) + idealHeight * 2;
+}
+
 void OrvaneLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width, int height, const juce::String& text, const juce::Justification&, juce::GroupComponent&)
 {
     const auto& p = palette();

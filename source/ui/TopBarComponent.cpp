@@ -17,6 +17,16 @@ namespace
 {
 constexpr int userPresetIdOffset = 100;
 
+/** The standalone application's device settings; none inside a plug-in host, where the
+    host owns the audio device. The one place that asks which wrapper runs. */
+juce::StandalonePluginHolder* findStandaloneHolder (const juce::AudioProcessor& processor)
+{
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return nullptr;
+
+    return juce::StandalonePluginHolder::getInstance();
+}
+
 // Shared by every top bar of the process; decoded by the first one.
 const juce::Image& randomiserIcon()
 {
@@ -59,7 +69,10 @@ TopBarComponent::TopBarComponent (OrvaneProcessor& processorToUse, juce::AudioPr
     randomiserIcon(); // the first bar of the process decodes the shared icon
     randomButton.setIconPainter (drawRandomiserIcon);
     randomButton.onClick = [this]
-    { processor.randomiseScene(); };
+    {
+        processor.randomiseScene();
+        showNoPresetName();
+    };
     randomButton.setTooltip ("Randomize Vellspace + FX parameters for a fresh sound");
     addAndMakeVisible (randomButton);
 
@@ -157,6 +170,8 @@ void TopBarComponent::resetAllParameters()
     // before the group's own defaults land (master.style comes after its group).
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    showNoPresetName();
 }
 
 juce::PopupMenu TopBarComponent::createMainMenu()
@@ -164,7 +179,7 @@ juce::PopupMenu TopBarComponent::createMainMenu()
     const SafePointer<TopBarComponent> safeThis (this);
     juce::PopupMenu menu;
 
-    menu.addItem ("Audio / MIDI Settings...", [safeThis]
+    menu.addItem ("Audio / MIDI Settings...", findStandaloneHolder (processor) != nullptr, false, [safeThis]
                   {
         if (safeThis != nullptr)
             safeThis->openAudioSettings(); });
@@ -188,11 +203,7 @@ void TopBarComponent::showMainMenu()
 
 void TopBarComponent::openAudioSettings()
 {
-    // Only the standalone application owns its audio device; a host owns it in the plug-in.
-    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
-        return;
-
-    if (auto* holder = juce::StandalonePluginHolder::getInstance())
+    if (auto* holder = findStandaloneHolder (processor))
         holder->showAudioSettingsDialog();
 }
 
@@ -220,6 +231,7 @@ int TopBarComponent::getFirstUserPresetId()
 void TopBarComponent::refreshPresetList()
 {
     presetBox.clear (juce::dontSendNotification);
+    unnamedStepIndex = -1;
     presetBox.addSectionHeading ("FACTORY");
 
     const auto numPrograms = processor.getNumPrograms();
@@ -254,6 +266,10 @@ juce::Array<juce::File> TopBarComponent::getUserPresetFiles() const
     files.removeIf ([] (const juce::File& file)
                     { return ! file.hasFileExtension ("xml"); });
 
+    // A preset is listed by the name before its ending: a file called only ".xml" has none.
+    files.removeIf ([] (const juce::File& file)
+                    { return file.getFileName().upToLastOccurrenceOf (".", false, false).isEmpty(); });
+
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
                { return presetNameComparator (a, b) < 0; });
     return files;
@@ -280,13 +296,28 @@ void TopBarComponent::loadSelectedPreset()
     const auto index = id - getFirstUserPresetId();
 
     // The file this entry showed; a file gone since then loads nothing.
-    if (juce::isPositiveAndBelow (index, listedUserFiles.size()))
-        processor.loadPresetFromFile (listedUserFiles.getReference (index));
+    const auto applied = juce::isPositiveAndBelow (index, listedUserFiles.size())
+                         && processor.loadPresetFromFile (listedUserFiles.getReference (index));
+
+    if (! applied)
+        showNoPresetName();
+}
+
+void TopBarComponent::showNoPresetName()
+{
+    unnamedStepIndex = getStepIndex();
+    presetBox.setSelectedId (0, juce::dontSendNotification);
+}
+
+int TopBarComponent::getStepIndex() const
+{
+    const auto selected = presetBox.getSelectedItemIndex();
+    return selected >= 0 ? selected : unnamedStepIndex;
 }
 
 void TopBarComponent::selectPreviousPreset()
 {
-    const auto index = presetBox.getSelectedItemIndex();
+    const auto index = getStepIndex();
 
     if (index > 0)
         presetBox.setSelectedItemIndex (index - 1, juce::sendNotificationAsync);
@@ -294,7 +325,7 @@ void TopBarComponent::selectPreviousPreset()
 
 void TopBarComponent::selectNextPreset()
 {
-    const auto index = presetBox.getSelectedItemIndex();
+    const auto index = getStepIndex();
 
     if (index < presetBox.getNumItems() - 1)
         presetBox.setSelectedItemIndex (index + 1, juce::sendNotificationAsync);
@@ -362,10 +393,26 @@ void TopBarComponent::askToReplacePreset (const juce::File& target)
                                   });
 }
 
+void TopBarComponent::reportFailedSave (const juce::File& target)
+{
+    // The dialog has closed by now: without this the preset would be lost without a word.
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle ("Preset Not Saved")
+                                      .withMessage ("The preset \"" + target.getFileName() + "\" could not be saved in \""
+                                                    + target.getParentDirectory().getFullPathName()
+                                                    + "\".\nCheck that the folder exists and can be written to.")
+                                      .withButton ("OK"),
+                                  nullptr);
+}
+
 void TopBarComponent::writePresetFile (const juce::File& target)
 {
     if (! processor.savePresetToFile (target, target.getFileNameWithoutExtension()))
+    {
+        reportFailedSave (target);
         return;
+    }
 
     refreshPresetList();
 

@@ -63,8 +63,14 @@ public:
     static constexpr const char* aboutPageAddress = "https://tolviklabs.example/orvane";
 
 private:
+    /** Empties the box when what plays is no listed preset; "<" and ">" still step
+        from the entry it showed. */
+    void showNoPresetName();
+    int getStepIndex() const;
+
     void writePresetFile (const juce::File& target);
     void askToReplacePreset (const juce::File& target);
+    static void reportFailedSave (const juce::File& target);
 
     static void drawRandomiserIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
     static void drawMenuIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
@@ -92,6 +98,9 @@ private:
     // The user files as listed in the box; an entry loads the file it showed,
     // even when the folder has changed since.
     juce::Array<juce::File> listedUserFiles;
+
+    // The entry "<" and ">" step from while the box shows no name; -1 for none.
+    int unnamedStepIndex = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBarComponent)
 };

@@ -265,13 +265,20 @@ void VellspaceComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::
 }
 
 //==============================================================================
+juce::PopupMenu VellspaceComponent::createSphereMenu() const
+{
+    // Mute and Solo reach no module, and the next tick undoes a mute: offered, but not active.
+    juce::PopupMenu menu;
+    menu.addItem (1, "Mute", false);
+    menu.addItem (2, "Solo", false);
+    menu.addItem (3, "Reset to Default");
+    return menu;
+}
+
 void VellspaceComponent::showSphereMenu (int sphereIndex)
 {
-    juce::PopupMenu menu;
+    auto menu = createSphereMenu();
     menu.setLookAndFeel (&getLookAndFeel());
-    menu.addItem (1, "Mute");
-    menu.addItem (2, "Solo");
-    menu.addItem (3, "Reset to Default");
 
     // The menu closes with the field; an answer still in flight finds no field and does nothing.
     menu.showMenuAsync (juce::PopupMenu::Options().withDeletionCheck (*this), makeSphereMenuCallback (sphereIndex));

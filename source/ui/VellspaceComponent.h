@@ -57,6 +57,9 @@ public:
     /** Adds particles bursting from a point; the list is capped. */
     void spawnParticles (juce::Point<float> position, int count);
 
+    /** The right-button menu of a sphere. */
+    juce::PopupMenu createSphereMenu() const;
+
     /** Acts on a choice of the sphere menu: 1 Mute, 2 Solo, 3 Reset to Default. */
     void handleSphereMenuResult (int sphereIndex, int result);
 

@@ -220,6 +220,47 @@ TEST (SignalChain, MotionPhaseAdvancesOncePerBlockAndWraps)
     }
 }
 
+TEST (SignalChain, PublishesTheLfoThatModulatedEachBlock)
+{
+    ProcessorHarness harness (rate, 480);
+    harness.makeDryRig();
+    harness.set ("motion.enabled", 1.0f);
+    harness.set ("motion.target", 5.0f); // width
+    harness.set ("motion.rate", 1.0f);
+    harness.set ("motion.depth", 0.5f);
+
+    // The width carries 0.3 x the LFO: read it back from each block's side gain.
+    float lowest = 1.0f, highest = -1.0f;
+
+    for (int block = 0; block < 100; ++block)
+    {
+        const auto heard = (sideGainPerBlock (harness, 1, 480).front() / 1.2 - 1.0) / 0.3;
+        const auto published = harness.processor.motionLfoValue.load();
+        ASSERT_NEAR (published, heard, 1.0e-3) << "block " << block;
+        lowest = std::min (lowest, published);
+        highest = std::max (highest, published);
+    }
+
+    EXPECT_NEAR (highest, 0.5f, 1.0e-3f);
+    EXPECT_NEAR (lowest, -0.5f, 1.0e-3f);
+
+    // Nothing modulates while motion is off or the chain is bypassed.
+    const std::vector<float> silence (480, 0.0f);
+
+    for (const auto& [id, stoppingValue] : { std::pair { "motion.enabled", 0.0f }, { "bypass", 1.0f } })
+    {
+        harness.set ("motion.enabled", 1.0f);
+        harness.set ("bypass", 0.0f);
+        harness.run (silence);
+        harness.run (silence);
+        ASSERT_NE (harness.processor.motionLfoValue.load(), 0.0f);
+
+        harness.set (id, stoppingValue);
+        harness.run (silence);
+        EXPECT_EQ (harness.processor.motionLfoValue.load(), 0.0f) << id;
+    }
+}
+
 TEST (SignalChain, MotionFollowsTheHostTempoWhenSynced)
 {
     struct Case

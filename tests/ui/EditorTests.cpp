@@ -5,12 +5,14 @@
 #include "support/ScopedTemporaryHome.h"
 #include "support/ScreenshotHelpers.h"
 #include "ui/LevelMeterComponent.h"
+#include "ui/MotionModuleComponent.h"
 #include "ui/OrvaneEditor.h"
 #include "ui/OutputModuleComponent.h"
 #include "ui/ThemeState.h"
 #include "ui/TopBarComponent.h"
 #include "ui/TourFlag.h"
 #include "ui/TourOverlay.h"
+#include "ui/WaveScopeComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +361,84 @@ TEST_F (EditorTest, AbsurdLevelsDoNotPinTheMeters)
         meterTimer.timerCallback();
 
     EXPECT_LT (output.outputMeter.getLevelLeft(), 1.0f) << "a capped fault decays below full scale within 40 ticks";
+}
+
+// Rows of a rendered scope that its trace touches: the trace's vertical extent.
+int traceHeight (const juce::Image& image, juce::Colour background)
+{
+    int top = image.getHeight(), bottom = -1;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (colourDistance (image.getPixelAt (x, y), background) > 60)
+            {
+                top = juce::jmin (top, y);
+                bottom = juce::jmax (bottom, y);
+            }
+
+    return bottom < 0 ? 0 : bottom - top + 1;
+}
+
+TEST_F (EditorTest, MotionScopeTracesTheLfoAndLiesFlatWhileMotionIsOff)
+{
+    constexpr double sampleRate = 48000.0;
+    processor.setPlayConfigDetails (2, 2, sampleRate, 512);
+    processor.prepareToPlay (sampleRate, 512);
+
+    struct Case
+    {
+        const char* name;
+        float enabled, depth;
+        bool moves;
+    };
+
+    for (const auto& c : { Case { "motion on", 1.0f, 1.0f, true }, Case { "motion off", 0.0f, 1.0f, false }, Case { "depth 0", 1.0f, 0.0f, false } })
+    {
+        SCOPED_TRACE (c.name);
+
+        for (const auto& [id, value] : { std::pair { ParamID::motionEnabled, c.enabled }, { ParamID::motionDepth, c.depth }, { ParamID::motionRate, 1.0f } })
+        {
+            auto* parameter = processor.apvts.getParameter (ParamID::id (id));
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        }
+
+        auto editor = openEditor();
+        auto* panel = findComponent<MotionModuleComponent> (*editor, false);
+        ASSERT_NE (panel, nullptr);
+        auto& scope = panel->getScope();
+        ASSERT_GT (scope.getHeight(), 20);
+
+        // Three seconds of audio, one editor tick per 33 ms of it.
+        juce::AudioBuffer<float> block (2, 400);
+        juce::MidiBuffer midi;
+
+        for (int tickIndex = 0; tickIndex < 90; ++tickIndex)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                block.clear();
+                processor.processBlock (block, midi);
+            }
+
+            tick (*editor);
+        }
+
+        const auto background = currentTheme().palette.panel;
+        const auto image = renderComponent (scope, background);
+        const auto extent = traceHeight (image, background);
+
+        if (c.moves)
+        {
+            writeScreenshot (renderComponent (*panel), "motion-panel-scope-moving");
+            // A full-depth LFO swings between 10 % and 90 % of the height.
+            EXPECT_GT (extent, scope.getHeight() * 7 / 10);
+        }
+        else
+        {
+            EXPECT_GT (extent, 0) << "the line is drawn";
+            EXPECT_LE (extent, 3) << "a flat line";
+        }
+    }
 }
 
 TEST_F (EditorTest, TourStartsAfterOpeningAndClosedEditorsAreLeftAlone)

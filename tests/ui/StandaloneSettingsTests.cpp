@@ -43,6 +43,7 @@ TEST (StandaloneSettings, MenuEntryOpensTheApplicationsAudioSettings)
         juce::PopupMenu::MenuItemIterator entries (menu);
         ASSERT_TRUE (entries.next());
         ASSERT_EQ (entries.getItem().text, "Audio / MIDI Settings...");
+        EXPECT_TRUE (entries.getItem().isEnabled);
 
         entries.getItem().action();
         orvane::test::deliverPendingMessages();

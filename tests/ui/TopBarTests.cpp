@@ -53,6 +53,24 @@ void dismissAlert (juce::AlertWindow& alert, int result)
     orvane::test::deliverPendingMessages();
 }
 
+/** Makes the next processor report a wrapper type; the type a processor reports is fixed when it is created. */
+struct ScopedWrapperType
+{
+    explicit ScopedWrapperType (juce::AudioProcessor::WrapperType type)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
+    }
+
+    ~ScopedWrapperType()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = saved;
+    }
+
+    juce::AudioProcessor::WrapperType saved = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+};
+
 class TopBarTest : public ::testing::Test
 {
 protected:
@@ -262,7 +280,8 @@ TEST_F (TopBarTest, WithoutUserFilesTheBoxListsTheFactoryPresetsOnly)
 
 TEST_F (TopBarTest, UserFilesAreListedByNameIgnoringCaseOfNameAndEnding)
 {
-    for (const auto* name : { "b.xml", "A.xml", "c.XML", "notes.txt", "xml", "My.Lead.xml" })
+    // ".xml" and ".XML" have no name before the ending, so there is nothing to list them as.
+    for (const auto* name : { "b.xml", "A.xml", "c.XML", "notes.txt", "xml", "My.Lead.xml", ".xml", ".XML" })
         presetFolder.getChildFile (name).replaceWithText ("<ORVANEFXP/>");
 
     presetFolder.getChildFile ("folder.xml").createDirectory();
@@ -357,6 +376,54 @@ TEST_F (TopBarTest, UserEntriesLoadTheFileTheyShowedEvenAfterTheFolderChanged)
     EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.5f) << "the vanished file loads nothing";
 }
 
+TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromThere)
+{
+    writePresetSettingWet ("a.xml", 0.1f);
+    presetFolder.getChildFile ("b-empty.xml").replaceWithText ("<ORVANEFXP/>");
+    writePresetSettingWet ("c.xml", 0.3f);
+    makeBar();
+    auto& box = bar->getPresetBox();
+    const auto firstUser = bar->getFirstUserPresetId();
+
+    const auto click = [this] (const juce::String& text)
+    {
+        button (text).triggerClick();
+        orvane::test::deliverPendingMessages();
+    };
+
+    // Each fault is driven by one button: INIT, RNDM, or ">" onto a file that sets nothing.
+    struct Case
+    {
+        const char* buttonText;
+        int shownId, previousId, nextId;
+    };
+
+    const Case cases[] {
+        { "INIT", 5, 4, 6 },
+        { "RNDM", 5, 4, 6 },
+        { ">", firstUser, firstUser, firstUser + 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto* arrow : { "<", ">" })
+        {
+            SCOPED_TRACE (juce::String (c.buttonText) + " then " + arrow);
+            box.setSelectedId (c.shownId, juce::dontSendNotification);
+
+            click (c.buttonText);
+            EXPECT_EQ (box.getSelectedId(), 0);
+            EXPECT_TRUE (box.getText().isEmpty()) << box.getText();
+
+            click (arrow);
+            EXPECT_EQ (box.getSelectedId(), juce::String (arrow) == "<" ? c.previousId : c.nextId);
+            EXPECT_TRUE (box.getText().isNotEmpty());
+        }
+    }
+
+    EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.3f) << "the entry stepped to was loaded";
+}
+
 TEST_F (TopBarTest, FactoryEntriesSelectTheProgram)
 {
     makeBar();
@@ -372,6 +439,54 @@ TEST_F (TopBarTest, FactoryEntriesSelectTheProgram)
     bar->loadSelectedPreset();
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (plainValue (processor, ParamID::spaceFreeze), 0.0f);
+}
+
+TEST_F (TopBarTest, PresetListOpensWithStandardRowsThatFitOnAScreen)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for the menu window";
+
+    for (const auto* name : { "Ambient Pad.xml", "Bright.xml", "Clean Lead.xml", "Dark.xml", "Echoes.xml" })
+        writePresetSettingWet (name, 0.5f);
+
+    OrvaneLookAndFeel lookAndFeel;
+    makeBar();
+    bar->setLookAndFeel (&lookAndFeel);
+    auto& box = bar->getPresetBox();
+    ASSERT_EQ (box.getNumItems(), numPrograms() + 5);
+    ASSERT_EQ (box.getHeight(), 66);
+
+    box.showPopup();
+
+    juce::Component* menuWindow = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (desktop.getComponent (i)->getName() == "menu")
+            menuWindow = desktop.getComponent (i);
+
+    ASSERT_NE (menuWindow, nullptr);
+    orvane::test::writeScreenshot (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), "preset-list");
+
+    // Every entry is one standard row in a font that fits it, whatever the box's own height.
+    int entryRows = 0, rowsTotal = 0;
+
+    for (auto* row : menuWindow->getChildren())
+    {
+        rowsTotal += row->getHeight();
+
+        if (row->getHeight() == OrvaneLookAndFeel::popupMenuRowHeight)
+            ++entryRows;
+    }
+
+    EXPECT_EQ (entryRows, box.getNumItems());
+    EXPECT_LT (menuWindow->getHeight(), 1080);
+    EXPECT_GE (menuWindow->getHeight(), rowsTotal) << "the whole list shows without scrolling";
+    EXPECT_LE (lookAndFeel.getPopupMenuFont().getHeight() * 1.3f, (float) OrvaneLookAndFeel::popupMenuRowHeight);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    orvane::test::deliverPendingMessages();
+    bar->setLookAndFeel (nullptr);
 }
 
 //==============================================================================
@@ -427,6 +542,67 @@ TEST_F (TopBarTest, SaveIntoAnotherFolderWritesButSelectsNothing)
 
     EXPECT_TRUE (elsewhere.getChildFile ("Away.xml").existsAsFile());
     EXPECT_EQ (bar->getPresetBox().getSelectedId(), 0);
+}
+
+TEST_F (TopBarTest, FailedSaveSaysWhichFileCouldNotBeSaved)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for the message";
+
+    const auto notAFolder = home.getFolder().getChildFile ("plain-file");
+    notAFolder.replaceWithText ("x");
+    const auto readOnly = home.getFolder().getChildFile ("read-only");
+    readOnly.createDirectory();
+    readOnly.setReadOnly (true);
+
+    // A superuser writes into read-only folders, but not into sysfs.
+    const auto isUnwritable = [] (const juce::File& folder)
+    {
+        const auto probe = folder.getChildFile ("probe");
+        return ! probe.create().wasOk() || ! probe.deleteFile();
+    };
+    const auto unwritable = isUnwritable (readOnly) ? readOnly : juce::File ("/sys");
+    ASSERT_TRUE (isUnwritable (unwritable));
+
+    makeBar();
+    auto& box = bar->getPresetBox();
+    box.setSelectedId (3, juce::dontSendNotification);
+
+    struct Case
+    {
+        const char* what;
+        juce::File chosen, target;
+    };
+
+    const Case cases[] {
+        { "missing folder", home.getFolder().getChildFile ("missing/Lead"), home.getFolder().getChildFile ("missing/Lead.xml") },
+        { "folder is a file", notAFolder.getChildFile ("Pad.xml"), notAFolder.getChildFile ("Pad.xml") },
+        { "read-only folder", unwritable.getChildFile ("Keys.alt"), unwritable.getChildFile ("Keys.xml") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        bar->savePresetAs (c.chosen);
+
+        const auto alerts = openAlerts();
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts.front()->getName(), "Preset Not Saved");
+        orvane::test::writeScreenshot (alerts.front()->createComponentSnapshot (alerts.front()->getLocalBounds()), juce::String ("save-failed-") + c.what);
+        EXPECT_TRUE (alerts.front()->getDescription().contains ("\"" + c.target.getFileName() + "\" could not be saved"))
+            << alerts.front()->getDescription();
+        EXPECT_TRUE (alerts.front()->getDescription().contains (c.target.getParentDirectory().getFullPathName()));
+
+        EXPECT_FALSE (c.target.exists());
+        EXPECT_EQ (box.getSelectedId(), 3) << "the list and its selection stay as they were";
+        EXPECT_EQ (box.getNumItems(), numPrograms());
+
+        dismissAlert (*alerts.front(), 0);
+        EXPECT_TRUE (openAlerts().empty());
+    }
+
+    readOnly.setReadOnly (false);
 }
 
 TEST_F (TopBarTest, SaveAsksBeforeReplacingAFileTheDialogDidNotWarnAbout)
@@ -489,24 +665,6 @@ TEST_F (TopBarTest, MenuOffersSettingsTourAndAbout)
 
 TEST (TopBarSettings, AudioSettingsOpenNothingWithoutAStandaloneWindow)
 {
-    // The wrapper type a processor reports is fixed when it is created.
-    struct ScopedWrapperType
-    {
-        explicit ScopedWrapperType (juce::AudioProcessor::WrapperType type)
-        {
-            juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-            juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
-        }
-
-        ~ScopedWrapperType()
-        {
-            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-            juce::PluginHostType::jucePlugInClientCurrentWrapperType = saved;
-        }
-
-        juce::AudioProcessor::WrapperType saved = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
-    };
-
     ScopedTemporaryHome home;
 
     for (const auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
@@ -522,6 +680,28 @@ TEST (TopBarSettings, AudioSettingsOpenNothingWithoutAStandaloneWindow)
         orvane::test::deliverPendingMessages();
 
         EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << juce::AudioProcessor::getWrapperTypeDescription (type);
+    }
+}
+
+TEST (TopBarSettings, AudioSettingsEntryIsDisabledWhereItCannotAct)
+{
+    ScopedTemporaryHome home;
+
+    // Inside a host, and in a process that shows no standalone window, there are no device settings to open.
+    for (const auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Undefined, juce::AudioProcessor::wrapperType_Standalone })
+    {
+        const ScopedWrapperType wrapper (type);
+        OrvaneProcessor processor;
+        TopBarComponent bar (processor, processor.apvts);
+
+        const auto menu = bar.createMainMenu();
+        juce::PopupMenu::MenuItemIterator entries (menu);
+        ASSERT_TRUE (entries.next());
+        ASSERT_EQ (entries.getItem().text, "Audio / MIDI Settings...");
+        EXPECT_FALSE (entries.getItem().isEnabled) << juce::AudioProcessor::getWrapperTypeDescription (type);
+
+        while (entries.next())
+            EXPECT_TRUE (entries.getItem().isSeparator || entries.getItem().isEnabled) << entries.getItem().text;
     }
 }
 

@@ -339,6 +339,19 @@ TEST_F (VellspaceFieldTest, MenuResetsMutesAndSolos)
     EXPECT_FALSE (sphereAt (delay).inactive);
 }
 
+TEST_F (VellspaceFieldTest, MenuOffersOnlyWhatChangesSomething)
+{
+    // Mute and Solo reach neither the sound nor the picture for longer than one tick.
+    const auto menu = field.createSphereMenu();
+    juce::StringArray enabled, disabled;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        (it.getItem().isEnabled ? enabled : disabled).add (it.getItem().text);
+
+    EXPECT_EQ (enabled.joinIntoString (", "), "Reset to Default");
+    EXPECT_EQ (disabled.joinIntoString (", "), "Mute, Solo");
+}
+
 TEST_F (VellspaceFieldTest, MenuAnswerAfterTheFieldIsGoneDoesNothing)
 {
     auto transient = std::make_unique<VellspaceComponent> (processor.apvts);
