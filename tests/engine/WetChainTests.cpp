@@ -207,3 +207,27 @@ INSTANTIATE_TEST_SUITE_P (Chain,
                                            LowRateCase { 11025.0, false, true },
                                            LowRateCase { 16000.0, false, true },
                                            LowRateCase { 11025.0, true, true }));
+
+class ChainTapeMaster : public testing::TestWithParam<float>
+{
+};
+
+TEST_P (ChainTapeMaster, HotInputStaysBelowTheCurvesCeiling)
+{
+    // The default scene with the tape style at full saturation and the limiter off.
+    ProcessorHarness harness (48000.0, 512);
+    harness.set ("master.style", 2.0f); // Tape (writes its group first)
+    harness.set ("master.saturate", 1.0f);
+    harness.set ("output.limiter", 0.0f);
+    harness.set ("input.gain", GetParam());
+
+    const auto out = harness.run (TestSignals::sine (437.0, 48000.0, 3 * 48000, 1.0f));
+
+    // The curve never leaves ±2/3; only the output gain follows it.
+    const double ceiling = 2.0 / 3.0 * juce::Decibels::decibelsToGain (static_cast<double> (harness.get ("output.gain")));
+    for (const auto* channel : { &out.first, &out.second })
+        EXPECT_LE (TestMeasures::peak (*channel), ceiling * (1.0 + 1.0e-5))
+            << "peak " << TestMeasures::toDecibels (TestMeasures::peak (*channel)) << " dBFS at +" << GetParam() << " dB input gain";
+}
+
+INSTANTIATE_TEST_SUITE_P (Chain, ChainTapeMaster, testing::Values (0.0f, 12.0f, 24.0f));
