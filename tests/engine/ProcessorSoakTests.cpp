@@ -438,7 +438,7 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
         else if (action < 40)
         {
             // No transport, one without a tempo, ordinary tempi and absurd ones.
-            static constexpr double tempi[] = { 0.0, -120.0, 1.0e-3, 20.0, 120.0, 300.0, 999.0, 1.0e6, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
+            static constexpr double tempi[] = { 0.0, -120.0, 1.0e-3, 20.0, 120.0, 300.0, 999.0, 1.0e6, 1.0e300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
             const int choice = random.nextInt (static_cast<int> (std::size (tempi)) + 2);
 
             if (choice == 0)
