@@ -64,6 +64,16 @@ void SpaceReverb::prepare (const juce::dsp::ProcessSpec& spec)
     const auto shimmerLength = static_cast<size_t> (juce::jmax (1, static_cast<int> (0.5 * sampleRate)));
     shimmerL.assign (shimmerLength, 0.0f);
     shimmerR.assign (shimmerLength, 0.0f);
+
+    // sin² of the distance from a read point to the write point, over half a turn of the
+    // ring: 0 where the read point jumps, 1 half a ring away (where the other one jumps).
+    shimmerFade.resize (shimmerLength);
+    for (size_t distance = 0; distance < shimmerLength; ++distance)
+    {
+        const double sine = std::sin (juce::MathConstants<double>::pi * static_cast<double> (distance) / static_cast<double> (shimmerLength));
+        shimmerFade[distance] = static_cast<float> (sine * sine);
+    }
+
     shimmerWritePosL = 0;
     shimmerWritePosR = 0;
     shimmerReadPos = 0.0f;
@@ -151,6 +161,8 @@ void SpaceReverb::processRun (float* left, float* right, int numSamples, const S
 
     const bool shimmerOn = params.shimmer > 0.001f;
     const int shimmerLength = static_cast<int> (shimmerL.size());
+    const int halfShimmerLength = shimmerLength / 2;
+    const float shimmerGain = params.shimmer * 0.4f;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -162,14 +174,27 @@ void SpaceReverb::processRun (float* left, float* right, int numSamples, const S
             shimmerL[static_cast<size_t> (shimmerWritePosL)] = outL;
             shimmerR[static_cast<size_t> (shimmerWritePosR)] = outR;
 
-            // Reading at twice the writing speed plays the output an octave up.
+            // Reading at twice the writing speed plays the output an octave up. Each time a
+            // read point overtakes the write point it jumps back half a second; two taps half
+            // a ring apart take turns, each faded out while it jumps.
             shimmerReadPos += 2.0f;
             if (shimmerReadPos >= static_cast<float> (shimmerLength))
                 shimmerReadPos -= static_cast<float> (shimmerLength);
 
-            const auto readIndex = static_cast<size_t> (shimmerReadPos);
-            outL += shimmerL[readIndex] * params.shimmer * 0.4f;
-            outR += shimmerR[readIndex] * params.shimmer * 0.4f;
+            const int readA = static_cast<int> (shimmerReadPos);
+            int readB = readA + halfShimmerLength;
+            if (readB >= shimmerLength)
+                readB -= shimmerLength;
+
+            int distanceA = shimmerWritePosL - readA;
+            if (distanceA < 0)
+                distanceA += shimmerLength;
+
+            const float gainA = shimmerFade[static_cast<size_t> (distanceA)];
+            const float gainB = 1.0f - gainA;
+
+            outL += (shimmerL[static_cast<size_t> (readA)] * gainA + shimmerL[static_cast<size_t> (readB)] * gainB) * shimmerGain;
+            outR += (shimmerR[static_cast<size_t> (readA)] * gainA + shimmerR[static_cast<size_t> (readB)] * gainB) * shimmerGain;
 
             if (++shimmerWritePosL >= shimmerLength)
                 shimmerWritePosL = 0;
