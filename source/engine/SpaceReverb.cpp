@@ -1,5 +1,6 @@
 #include "SpaceReverb.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -160,53 +161,64 @@ void SpaceReverb::processRun (float* left, float* right, int numSamples, const S
         allpass.processBlock (sumR, numSamples);
 
     const bool shimmerOn = params.shimmer > 0.001f;
+
+    if (! shimmerOn)
+    {
+        std::copy_n (sumL, numSamples, left);
+        if (right != nullptr)
+            std::copy_n (sumR, numSamples, right);
+        return;
+    }
+
     const int shimmerLength = static_cast<int> (shimmerL.size());
     const int halfShimmerLength = shimmerLength / 2;
     const float shimmerGain = params.shimmer * 0.4f;
 
+    // Positions live in locals over the run: the ring writes cannot alias them there.
+    auto* ringL = shimmerL.data();
+    auto* ringR = shimmerR.data();
+    const auto* fade = shimmerFade.data();
+    int writePosL = shimmerWritePosL;
+    int writePosR = shimmerWritePosR;
+    auto readPos = static_cast<int> (shimmerReadPos);
+
     for (int i = 0; i < numSamples; ++i)
     {
-        float outL = sumL[i];
-        float outR = sumR[i];
+        ringL[writePosL] = sumL[i];
+        ringR[writePosR] = sumR[i];
 
-        if (shimmerOn)
-        {
-            shimmerL[static_cast<size_t> (shimmerWritePosL)] = outL;
-            shimmerR[static_cast<size_t> (shimmerWritePosR)] = outR;
+        // Reading at twice the writing speed plays the output an octave up. Each time a
+        // read point overtakes the write point it jumps back half a second; two taps half
+        // a ring apart take turns, each faded out while it jumps.
+        readPos += 2;
+        if (readPos >= shimmerLength)
+            readPos -= shimmerLength;
 
-            // Reading at twice the writing speed plays the output an octave up. Each time a
-            // read point overtakes the write point it jumps back half a second; two taps half
-            // a ring apart take turns, each faded out while it jumps.
-            shimmerReadPos += 2.0f;
-            if (shimmerReadPos >= static_cast<float> (shimmerLength))
-                shimmerReadPos -= static_cast<float> (shimmerLength);
+        int otherReadPos = readPos + halfShimmerLength;
+        if (otherReadPos >= shimmerLength)
+            otherReadPos -= shimmerLength;
 
-            const int readA = static_cast<int> (shimmerReadPos);
-            int readB = readA + halfShimmerLength;
-            if (readB >= shimmerLength)
-                readB -= shimmerLength;
+        int distance = writePosL - readPos;
+        if (distance < 0)
+            distance += shimmerLength;
 
-            int distanceA = shimmerWritePosL - readA;
-            if (distanceA < 0)
-                distanceA += shimmerLength;
+        const float gain = fade[distance];
+        const float otherGain = 1.0f - gain;
 
-            const float gainA = shimmerFade[static_cast<size_t> (distanceA)];
-            const float gainB = 1.0f - gainA;
-
-            outL += (shimmerL[static_cast<size_t> (readA)] * gainA + shimmerL[static_cast<size_t> (readB)] * gainB) * shimmerGain;
-            outR += (shimmerR[static_cast<size_t> (readA)] * gainA + shimmerR[static_cast<size_t> (readB)] * gainB) * shimmerGain;
-
-            if (++shimmerWritePosL >= shimmerLength)
-                shimmerWritePosL = 0;
-
-            if (++shimmerWritePosR >= shimmerLength)
-                shimmerWritePosR = 0;
-        }
-
-        left[i] = outL;
+        left[i] = sumL[i] + (ringL[readPos] * gain + ringL[otherReadPos] * otherGain) * shimmerGain;
         if (right != nullptr)
-            right[i] = outR;
+            right[i] = sumR[i] + (ringR[readPos] * gain + ringR[otherReadPos] * otherGain) * shimmerGain;
+
+        if (++writePosL >= shimmerLength)
+            writePosL = 0;
+
+        if (++writePosR >= shimmerLength)
+            writePosR = 0;
     }
+
+    shimmerWritePosL = writePosL;
+    shimmerWritePosR = writePosR;
+    shimmerReadPos = static_cast<float> (readPos);
 }
 
 // Each comb hears the common input plus (left) or minus (right) the modulation times
