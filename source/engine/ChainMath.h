@@ -38,10 +38,12 @@ inline float syncedDelayTimeMs (int divisionIndex, double bpm) noexcept
     return juce::jlimit (20.0f, 2000.0f, ms);
 }
 
-/** Motion LFO rate that runs one cycle per tempo division; the free rate when the period is not positive. */
+/** Motion LFO rate that runs one cycle per tempo division; the free rate when the period is
+    not positive or an absurd tempo makes the rate overflow. */
 inline float syncedMotionRate (int divisionIndex, double bpm, float freeRateHz) noexcept
 {
     const double period = (60.0 / bpm) * static_cast<double> (beatsForDivision (divisionIndex));
-    return period > 0.0 ? static_cast<float> (1.0 / period) : freeRateHz;
+    const auto rate = period > 0.0 ? static_cast<float> (1.0 / period) : freeRateHz;
+    return std::isfinite (rate) ? rate : freeRateHz;
 }
 } // namespace ChainMath

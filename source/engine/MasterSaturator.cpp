@@ -10,10 +10,11 @@ float tanhShaper (float x, float drive) noexcept
     return DspMath::tanh (drive * x) / drive;
 }
 
-// Cubic soft clip without a clamp: beyond sqrt(3) it folds back, which is the tape colour.
+// Cubic soft clip: past sqrt(3) it folds back, which is the tape colour. The drive is held
+// within ±2, where the cubic stays within ±2/3; beyond, it would grow without bound.
 float tapeCurve (float x, float amount) noexcept
 {
-    const float driven = (1.0f + amount) * x;
+    const float driven = juce::jlimit (-2.0f, 2.0f, (1.0f + amount) * x);
     return driven - driven * driven * driven / 3.0f;
 }
 

@@ -13,8 +13,10 @@ constexpr auto& macroChoices = MacroPresets::choices;
 float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
 {
     // Under the denormal guard every denormal compares equal to zero, so the framework's
-    // magnitude can hand back a negative one: a peak is never below zero.
-    return std::abs (buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
+    // magnitude can hand back a negative one: a peak is never below zero. A block that
+    // overflowed reads as silent, or the meters' smoothing would hold infinity for good.
+    const float peak = std::abs (buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
+    return std::isfinite (peak) ? peak : 0.0f;
 }
 
 // Smooths a block's peaks into a meter's state and publishes them to the editor (mono: left on both).
@@ -183,6 +185,8 @@ bool OrvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 void OrvaneProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     const auto maxBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    // Hosts do not always tell the base class the rate they prepare with.
+    preparedSampleRate = sampleRate;
     const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (maxBlockSize), 2 };
 
     inputGain.prepare (spec);
@@ -357,7 +361,11 @@ void OrvaneProcessor::processChunk (juce::AudioBuffer<float>& block, std::option
         const float depth = param (motionDepth);
         motionTargetIndex = choiceIndex (motionTarget);
 
-        motionPhase += static_cast<float> (static_cast<double> (rate) * numSamples / getSampleRate());
+        // Whole cycles leave the phase where it was: dropping them keeps it finite at any rate.
+        double phaseIncrement = static_cast<double> (rate) * numSamples / preparedSampleRate;
+        phaseIncrement = std::isfinite (phaseIncrement) ? phaseIncrement - std::floor (phaseIncrement) : 0.0;
+
+        motionPhase += static_cast<float> (phaseIncrement);
         if (motionPhase >= 1.0f)
             motionPhase -= std::floor (motionPhase);
 
@@ -552,13 +560,11 @@ void OrvaneProcessor::processEqStage() noexcept
 
 void OrvaneProcessor::updateEqCoefficients() noexcept
 {
-    const double sampleRate = getSampleRate();
-
-    if (sampleRate <= 0.0)
+    if (preparedSampleRate <= 0.0)
         return;
 
     EqChain::setGains (eq,
-                       sampleRate,
+                       preparedSampleRate,
                        ChainMath::decibelsToGain (param (ParamID::eqLowGain)),
                        ChainMath::decibelsToGain (param (ParamID::eqMidGain)),
                        ChainMath::decibelsToGain (param (ParamID::eqHighGain)));

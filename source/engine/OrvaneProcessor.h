@@ -154,6 +154,7 @@ private:
 
     std::array<std::atomic<float>*, ParamID::count> rawParameters {};
     std::array<float, ParamID::count> defaultValues {};
+    double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
 
     // Declared last: built once every parameter exists, destroyed first.

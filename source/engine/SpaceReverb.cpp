@@ -1,5 +1,6 @@
 #include "SpaceReverb.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -64,6 +65,16 @@ void SpaceReverb::prepare (const juce::dsp::ProcessSpec& spec)
     const auto shimmerLength = static_cast<size_t> (juce::jmax (1, static_cast<int> (0.5 * sampleRate)));
     shimmerL.assign (shimmerLength, 0.0f);
     shimmerR.assign (shimmerLength, 0.0f);
+
+    // sin² of the distance from a read point to the write point, over half a turn of the
+    // ring: 0 where the read point jumps, 1 half a ring away (where the other one jumps).
+    shimmerFade.resize (shimmerLength);
+    for (size_t distance = 0; distance < shimmerLength; ++distance)
+    {
+        const double sine = std::sin (juce::MathConstants<double>::pi * static_cast<double> (distance) / static_cast<double> (shimmerLength));
+        shimmerFade[distance] = static_cast<float> (sine * sine);
+    }
+
     shimmerWritePosL = 0;
     shimmerWritePosR = 0;
     shimmerReadPos = 0.0f;
@@ -150,38 +161,64 @@ void SpaceReverb::processRun (float* left, float* right, int numSamples, const S
         allpass.processBlock (sumR, numSamples);
 
     const bool shimmerOn = params.shimmer > 0.001f;
+
+    if (! shimmerOn)
+    {
+        std::copy_n (sumL, numSamples, left);
+        if (right != nullptr)
+            std::copy_n (sumR, numSamples, right);
+        return;
+    }
+
     const int shimmerLength = static_cast<int> (shimmerL.size());
+    const int halfShimmerLength = shimmerLength / 2;
+    const float shimmerGain = params.shimmer * 0.4f;
+
+    // Positions live in locals over the run: the ring writes cannot alias them there.
+    auto* ringL = shimmerL.data();
+    auto* ringR = shimmerR.data();
+    const auto* fade = shimmerFade.data();
+    int writePosL = shimmerWritePosL;
+    int writePosR = shimmerWritePosR;
+    auto readPos = static_cast<int> (shimmerReadPos);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float outL = sumL[i];
-        float outR = sumR[i];
+        ringL[writePosL] = sumL[i];
+        ringR[writePosR] = sumR[i];
 
-        if (shimmerOn)
-        {
-            shimmerL[static_cast<size_t> (shimmerWritePosL)] = outL;
-            shimmerR[static_cast<size_t> (shimmerWritePosR)] = outR;
+        // Reading at twice the writing speed plays the output an octave up. Each time a
+        // read point overtakes the write point it jumps back half a second; two taps half
+        // a ring apart take turns, each faded out while it jumps.
+        readPos += 2;
+        if (readPos >= shimmerLength)
+            readPos -= shimmerLength;
 
-            // Reading at twice the writing speed plays the output an octave up.
-            shimmerReadPos += 2.0f;
-            if (shimmerReadPos >= static_cast<float> (shimmerLength))
-                shimmerReadPos -= static_cast<float> (shimmerLength);
+        int otherReadPos = readPos + halfShimmerLength;
+        if (otherReadPos >= shimmerLength)
+            otherReadPos -= shimmerLength;
 
-            const auto readIndex = static_cast<size_t> (shimmerReadPos);
-            outL += shimmerL[readIndex] * params.shimmer * 0.4f;
-            outR += shimmerR[readIndex] * params.shimmer * 0.4f;
+        int distance = writePosL - readPos;
+        if (distance < 0)
+            distance += shimmerLength;
 
-            if (++shimmerWritePosL >= shimmerLength)
-                shimmerWritePosL = 0;
+        const float gain = fade[distance];
+        const float otherGain = 1.0f - gain;
 
-            if (++shimmerWritePosR >= shimmerLength)
-                shimmerWritePosR = 0;
-        }
-
-        left[i] = outL;
+        left[i] = sumL[i] + (ringL[readPos] * gain + ringL[otherReadPos] * otherGain) * shimmerGain;
         if (right != nullptr)
-            right[i] = outR;
+            right[i] = sumR[i] + (ringR[readPos] * gain + ringR[otherReadPos] * otherGain) * shimmerGain;
+
+        if (++writePosL >= shimmerLength)
+            writePosL = 0;
+
+        if (++writePosR >= shimmerLength)
+            writePosR = 0;
     }
+
+    shimmerWritePosL = writePosL;
+    shimmerWritePosR = writePosR;
+    shimmerReadPos = static_cast<float> (readPos);
 }
 
 // Each comb hears the common input plus (left) or minus (right) the modulation times

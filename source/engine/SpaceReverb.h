@@ -45,6 +45,7 @@ private:
     std::array<AllpassFilter, numAllpasses> allpassesR;
     std::vector<float> shimmerL;
     std::vector<float> shimmerR;
+    std::vector<float> shimmerFade; // gain of the first read point by its distance to the write point
     int shimmerWritePosL = 0;
     int shimmerWritePosR = 0;
     float shimmerReadPos = 0.0f;

@@ -60,6 +60,30 @@ TEST (Master, TapeFoldsLoudPeaksBack)
     EXPECT_NEAR (out.first[36], -(2.0 - 8.0 / 3.0), 1.0e-5);
 }
 
+TEST (Master, TapeHoldsItsCeilingFarBeyondFullScale)
+{
+    // A slow ramp out to ±40 (input gain, makeup and a resonant filter can take a hot
+    // signal there): the bare cubic would reach thousands; the curve stays within ±2/3
+    // and moves smoothly from sample to sample.
+    std::vector<float> ramp (48000);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = -40.0f + 80.0f * static_cast<float> (i) / static_cast<float> (ramp.size());
+
+    for (const float saturate : { 0.45f, 1.0f })
+    {
+        const auto out = renderMaster ({ saturate, 0.0f, MasterSaturator::tape }, ramp);
+
+        EXPECT_LE (TestMeasures::peak (out.first), 2.0 / 3.0 + 1.0e-5) << saturate;
+
+        double largestStep = 0.0;
+        for (size_t i = 1; i < out.first.size(); ++i)
+            largestStep = std::max (largestStep, static_cast<double> (std::abs (out.first[i] - out.first[i - 1])));
+
+        // The steepest slope of the curve is 3 per unit of drive.
+        EXPECT_LT (largestStep, 3.0 * 80.0 * (1.0 + saturate) / 48000.0 + 1.0e-4) << saturate;
+    }
+}
+
 TEST (Master, SmallSignalsKeepUnityGainThroughEveryCurve)
 {
     for (int style = MasterSaturator::softTube; style <= MasterSaturator::vintagePedal; ++style)

@@ -206,8 +206,8 @@ protected:
         is clamped to ±1 ahead of the delay (feedback at most 0.92), the reverb and the EQ (at
         most +12 dB a band), which raise it by a bounded factor; the dry path, when heard,
         carries the input through input gain, makeup, a resonant filter and the tilt; width
-        scales the sum. A saturating tanh curve then bounds everything within ±1; the tape
-        curve is a bare cubic of up to twice its input. The output gain follows.
+        scales the sum. A saturating curve then bounds everything within ±1 (the tanh
+        shapers' 1/k, the tape curve's 2/3). The output gain follows.
         A runaway recursion passes these bounds long before it reaches infinity. */
     float chainBound() const
     {
@@ -222,12 +222,6 @@ protected:
         const float dryPath = dryHeard ? loudestInput * gain (24.0f) * gain (24.0f) * 18.0f * 3.0f : 0.0f;
         const float wetPath = 64.0f * plainValue (ParamID::mixWet);
         const float beforeMaster = 4.7f * (wetPath + dryPath);
-
-        if (saturating && style == MasterSaturator::tape)
-        {
-            const float drive = 2.0f * beforeMaster;
-            return outputGain * (drive + drive * drive * drive / 3.0f) * 1.0001f;
-        }
 
         if (saturating)
             return outputGain * 1.0001f;
@@ -444,7 +438,7 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
         else if (action < 40)
         {
             // No transport, one without a tempo, ordinary tempi and absurd ones.
-            static constexpr double tempi[] = { 0.0, -120.0, 1.0e-3, 20.0, 120.0, 300.0, 999.0, 1.0e6, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
+            static constexpr double tempi[] = { 0.0, -120.0, 1.0e-3, 20.0, 120.0, 300.0, 999.0, 1.0e6, 1.0e300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
             const int choice = random.nextInt (static_cast<int> (std::size (tempi)) + 2);
 
             if (choice == 0)

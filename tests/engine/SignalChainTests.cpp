@@ -269,8 +269,9 @@ TEST (SignalChain, MotionFollowsTheHostTempoWhenSynced)
         double cyclesPerBlock;
     };
 
-    // 120 bpm in quarter notes runs at 2 Hz; without a usable tempo the free 1 Hz holds.
-    const Case cases[] { { 120.0, 0.02 }, { std::nullopt, 0.01 }, { 0.0, 0.01 } };
+    // 120 bpm in quarter notes runs at 2 Hz; without a usable tempo the free 1 Hz holds, and
+    // so it does when an absurd tempo would make the synced rate infinite.
+    const Case cases[] { { 120.0, 0.02 }, { std::nullopt, 0.01 }, { 0.0, 0.01 }, { 1.0e300, 0.01 } };
 
     for (const auto& c : cases)
     {
@@ -290,6 +291,82 @@ TEST (SignalChain, MotionFollowsTheHostTempoWhenSynced)
             const double lfo = std::sin (juce::MathConstants<double>::twoPi * c.cyclesPerBlock * static_cast<double> (block + 1));
             ASSERT_NEAR (gains[block], 1.2 * (1.0 + 0.3 * lfo), 1.0e-3) << "block " << block;
         }
+    }
+}
+
+TEST (SignalChain, MotionAndEqRunAtTheRateGivenToPrepare)
+{
+    // A host may announce one rate to the base class (or none at all) and prepare at
+    // another: the chain runs at the prepared rate.
+    for (const double announcedRate : { 0.0, 96000.0 })
+    {
+        ProcessorHarness harness (rate, 480);
+        harness.processor.setRateAndBufferSizeDetails (announcedRate, 480);
+        harness.processor.prepareToPlay (rate, 480);
+        harness.makeDryRig();
+        harness.set ("motion.enabled", 1.0f);
+        harness.set ("motion.target", 5.0f); // width
+        harness.set ("motion.rate", 1.0f);
+        harness.set ("motion.depth", 1.0f);
+
+        // 1 Hz at 48 kHz: 0.01 of a cycle per block of 480 samples.
+        const auto gains = sideGainPerBlock (harness, 20, 480);
+        double largestError = 0.0;
+        for (size_t block = 0; block < gains.size(); ++block)
+        {
+            const double lfo = std::sin (juce::MathConstants<double>::twoPi * 0.01 * static_cast<double> (block + 1));
+            const double error = std::abs (gains[block] - 1.2 * (1.0 + 0.3 * lfo));
+            largestError = std::isnan (error) ? error : std::max (largestError, error);
+        }
+        EXPECT_LT (largestError, 1.0e-3) << "announced " << announcedRate;
+
+        // The mid band's peak at 2 kHz, measured through the wet bus.
+        harness.set ("motion.enabled", 0.0f);
+        harness.set ("vellspace.dry.z", 0.0f);
+        harness.set ("mix.dry", 0.0f);
+        harness.set ("mix.wet", 1.0f);
+        harness.set ("vellspace.core.x", 1.0f / 3.0f); // width exactly 1
+        harness.set ("eq.enabled", 1.0f);
+        harness.set ("eq.midGain", 9.0f);
+
+        const auto tone = sine (2000.0, rate, 48000, 0.05f);
+        const auto [left, right] = harness.run (tone, tone);
+        EXPECT_NEAR (toDecibels (amplitudeAt (left, 2000.0, rate, 24000) / (0.05 * 1.4)), 9.0, 0.1) << "announced " << announcedRate;
+    }
+}
+
+struct RunawayMeterCase
+{
+    const char* meter;
+    float inputGainDb, outputGainDb;
+};
+
+TEST (SignalChain, MetersRecoverFromAnOverflowingBlock)
+{
+    // A finite but enormous block overflows to infinity after a gain; the meters smooth
+    // their peaks over blocks, so an infinite peak would stay on them for good.
+    const RunawayMeterCase cases[] { { "input", 24.0f, 0.0f }, { "output", 0.0f, 12.0f } };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness harness (rate, 256);
+        harness.makeDryRig();
+        harness.set ("input.gain", c.inputGainDb);
+        harness.set ("output.gain", c.outputGainDb);
+
+        const std::vector<float> enormous (256, 3.0e38f);
+        harness.run (enormous, enormous);
+
+        const auto quiet = sine (440.0, rate, 256 * 40, 0.01f);
+        harness.run (quiet, quiet);
+
+        const bool input = std::string (c.meter) == "input";
+        auto& left = input ? harness.processor.inputLevelLeft : harness.processor.outputLevelLeft;
+        auto& right = input ? harness.processor.inputLevelRight : harness.processor.outputLevelRight;
+        const float expected = 0.01f * juce::Decibels::decibelsToGain (input ? c.inputGainDb : c.outputGainDb);
+
+        EXPECT_NEAR (left.load(), expected, 0.01f * expected) << c.meter;
+        EXPECT_NEAR (right.load(), expected, 0.01f * expected) << c.meter;
     }
 }
 

@@ -152,6 +152,41 @@ TEST (Space, ShimmerAddsTheOctaveAbove)
     EXPECT_GT (TestMeasures::toDecibels (octaveLevel (1.0f)), -12.0);
 }
 
+class SpaceShimmerTaps : public testing::TestWithParam<double>
+{
+};
+
+TEST_P (SpaceShimmerTaps, SteadyToneHasNoClickWhereAReadPointJumps)
+{
+    // The shimmer rings hold half a second; one read point jumps back around every multiple
+    // of their length, the other half a ring later. At 22050 Hz the ring has an odd length.
+    const double sampleRate = GetParam();
+    const int ringLength = static_cast<int> (0.5 * sampleRate);
+    const int halfWindow = 32;
+
+    SpaceReverb reverb;
+    reverb.prepare (ModuleRender::spec (sampleRate));
+    auto params = plainRoom();
+    params.shimmer = 1.0f;
+    const auto out = ModuleRender::stereo (reverb, params, TestSignals::sine (437.0, sampleRate, 8 * ringLength, 0.5f));
+
+    for (const auto* channel : { &out.first, &out.second })
+    {
+        double atJumps = 0.0, elsewhere = 0.0;
+
+        for (int centre = 2 * ringLength; centre < 8 * ringLength - 2 * halfWindow; centre += halfWindow)
+        {
+            const int fromJump = std::min (centre % (ringLength / 2), ringLength / 2 - centre % (ringLength / 2));
+            auto& largest = fromJump <= 2 * halfWindow ? atJumps : elsewhere;
+            largest = std::max (largest, TestMeasures::largestBend (*channel, centre - halfWindow, centre + halfWindow));
+        }
+
+        EXPECT_LT (atJumps, 1.25 * elsewhere) << sampleRate << " Hz: where a read point jumps " << atJumps << ", elsewhere " << elsewhere;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Space, SpaceShimmerTaps, testing::Values (22050.0, 44100.0, 48000.0));
+
 TEST (Space, MonoBusGetsTheLeftSide)
 {
     const auto input = TestSignals::noise (9600, 0.5f);

@@ -207,3 +207,63 @@ INSTANTIATE_TEST_SUITE_P (Chain,
                                            LowRateCase { 11025.0, false, true },
                                            LowRateCase { 16000.0, false, true },
                                            LowRateCase { 11025.0, true, true }));
+
+class ChainTapeMaster : public testing::TestWithParam<float>
+{
+};
+
+TEST_P (ChainTapeMaster, HotInputStaysBelowTheCurvesCeiling)
+{
+    // The default scene with the tape style at full saturation and the limiter off.
+    ProcessorHarness harness (48000.0, 512);
+    harness.set ("master.style", 2.0f); // Tape (writes its group first)
+    harness.set ("master.saturate", 1.0f);
+    harness.set ("output.limiter", 0.0f);
+    harness.set ("input.gain", GetParam());
+
+    const auto out = harness.run (TestSignals::sine (437.0, 48000.0, 3 * 48000, 1.0f));
+
+    // The curve never leaves ±2/3; only the output gain follows it.
+    const double ceiling = 2.0 / 3.0 * juce::Decibels::decibelsToGain (static_cast<double> (harness.get ("output.gain")));
+    for (const auto* channel : { &out.first, &out.second })
+        EXPECT_LE (TestMeasures::peak (*channel), ceiling * (1.0 + 1.0e-5))
+            << "peak " << TestMeasures::toDecibels (TestMeasures::peak (*channel)) << " dBFS at +" << GetParam() << " dB input gain";
+}
+
+INSTANTIATE_TEST_SUITE_P (Chain, ChainTapeMaster, testing::Values (0.0f, 12.0f, 24.0f));
+
+TEST (Chain, ShimmerPlaysASteadyToneWithoutClicks)
+{
+    // Default scene, steady tone. The shimmer rings hold half a second (24000 samples at
+    // 48 kHz) and their reading restarts around every multiple of that length: a click
+    // shows there as a burst of the output's second difference.
+    constexpr double sampleRate = 48000.0;
+    constexpr int ringLength = 24000;
+    constexpr int halfWindow = 48;
+
+    ProcessorHarness harness (sampleRate, 512);
+    const auto out = harness.run (TestSignals::sine (437.0, sampleRate, 7 * ringLength, 0.5f));
+
+    for (const auto* channel : { &out.first, &out.second })
+    {
+        auto largestBend = [channel] (int centre)
+        { return TestMeasures::largestBend (*channel, centre - halfWindow, centre + halfWindow); };
+
+        // From the first second on, when the reverb has built up: the windows at the ring's
+        // multiples against windows of the same width everywhere else.
+        double atRingMultiples = 0.0;
+        for (int multiple = 2; multiple < 7; ++multiple)
+            atRingMultiples = std::max (atRingMultiples, largestBend (multiple * ringLength));
+
+        double elsewhere = 0.0;
+        for (int centre = 2 * ringLength; centre < 7 * ringLength - halfWindow - 1; centre += 2 * halfWindow + 1)
+        {
+            const int nearestMultiple = ringLength * ((centre + ringLength / 2) / ringLength);
+            if (std::abs (centre - nearestMultiple) > 4 * halfWindow)
+                elsewhere = std::max (elsewhere, largestBend (centre));
+        }
+
+        EXPECT_LT (atRingMultiples, elsewhere) << "largest second difference at the ring's multiples " << atRingMultiples
+                                               << ", elsewhere " << elsewhere;
+    }
+}

@@ -114,6 +114,21 @@ inline double centsBetween (double frequency, double reference)
     return 1200.0 * std::log2 (frequency / reference);
 }
 
+/** Largest magnitude of the second difference x[i+1] - 2x[i] + x[i-1] for i from first to
+        last (inclusive, kept inside the signal): a click bends the waveform much more sharply
+        than the tone around it. */
+inline double largestBend (const std::vector<float>& data, int first, int last)
+{
+    double largest = 0.0;
+    const int size = static_cast<int> (data.size());
+    for (int i = std::max (first, 1); i <= std::min (last, size - 2); ++i)
+    {
+        const auto at = static_cast<size_t> (i);
+        largest = std::max (largest, static_cast<double> (std::abs (data[at + 1] - 2.0f * data[at] + data[at - 1])));
+    }
+    return largest;
+}
+
 /** Index of the first sample whose magnitude exceeds the threshold, or -1. */
 inline int firstOnset (const std::vector<float>& data, float threshold, int start = 0)
 {
