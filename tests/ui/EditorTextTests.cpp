@@ -1,5 +1,6 @@
 #include "engine/OrvaneProcessor.h"
 #include "support/ComponentSearch.h"
+#include "support/GlyphRecorder.h"
 #include "support/ScreenshotHelpers.h"
 #include "ui/OrvaneEditor.h"
 #include "ui/VellButton.h"
@@ -12,41 +13,6 @@
 namespace
 {
 using namespace orvane::test;
-
-/** A software renderer that also notes every glyph it draws: the glyph, the
-    font it was drawn in and where it went, in the painted component's pixels. */
-class GlyphRecorder : public juce::LowLevelGraphicsSoftwareRenderer
-{
-public:
-    struct Glyph
-    {
-        int number;
-        juce::Font font;
-        juce::Point<float> origin;
-    };
-
-    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
-
-    void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
-    {
-        const auto placed = stack->transform.getTransformWith (transform);
-        glyphs.push_back ({ glyphNumber, getFont(), { placed.getTranslationX(), placed.getTranslationY() } });
-        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
-    }
-
-    std::vector<Glyph> glyphs;
-};
-
-std::vector<GlyphRecorder::Glyph> glyphsDrawnBy (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
-    GlyphRecorder recorder (image);
-    {
-        juce::Graphics g (recorder);
-        component.paintEntireComponent (g, true);
-    }
-    return recorder.glyphs;
-}
 
 // Below these a text no longer reads easily: squeezed to less than 85 % of its
 // width, or smaller than the editor's smallest caption.
@@ -87,14 +53,7 @@ testing::AssertionResult drawsWholeWithinRoom (const PlacedText& placed)
     }
 
     const auto font = glyphs.front().font;
-    juce::Array<int> numbers;
-    juce::Array<float> offsets;
-    font.getGlyphPositions (placed.text, numbers, offsets);
-
-    std::vector<int> expected;
-    for (int i = 0; i < placed.text.length() && i < numbers.size(); ++i)
-        if (! juce::CharacterFunctions::isWhitespace (placed.text[i]))
-            expected.push_back (numbers[i]);
+    const auto expected = visibleGlyphNumbers (font, placed.text);
 
     std::vector<int> drawn;
     for (const auto& glyph : glyphs)
