@@ -77,6 +77,21 @@ void recolourTree (juce::Component& component, const ThemePalette& palette)
     for (auto* child : component.getChildren())
         recolourTree (*child, palette);
 }
+/** The areas the tour frames: the bounds that the layout gives those children. */
+TourLayout tourLayoutOf (const OrvaneEditor::Layout& layout)
+{
+    TourLayout tour;
+    tour.topBar = layout.topBar;
+    tour.filterPanel = layout.filterPanel;
+    tour.harmonyPanel = layout.harmonyPanel;
+    tour.sphereField = layout.vellspace;
+    tour.mixPanel = layout.mixPanel;
+    tour.eqPanel = layout.eqPanel;
+    tour.outputPanel = layout.outputPanel;
+    tour.delayPanel = layout.delayPanel;
+    tour.masterPanel = layout.masterPanel;
+    return tour;
+}
 } // namespace
 
 // The processor hands out its editor; defined here so the engine stays free of UI code.
@@ -222,6 +237,10 @@ void OrvaneEditor::resized()
     masterPanel.setBounds (layout.masterPanel);
     footerLabel.setBounds (layout.footerLabel);
     tourOverlay.setBounds (layout.tourOverlay);
+
+    // A tour under way frames the panels where they are now.
+    if (tourOverlay.isVisible())
+        tourOverlay.replaceSteps (makeTourSteps (tourLayoutOf (layout)));
 }
 
 void OrvaneEditor::paint (juce::Graphics& g)

@@ -100,6 +100,14 @@ void TourOverlay::setSteps (std::vector<TourStep> newSteps)
     currentStep = 0;
 }
 
+void TourOverlay::replaceSteps (std::vector<TourStep> newSteps)
+{
+    steps = std::move (newSteps);
+    currentStep = juce::jlimit (0, juce::jmax (0, static_cast<int> (steps.size()) - 1), currentStep);
+    updateLayout();
+    repaint();
+}
+
 void TourOverlay::start()
 {
     if (steps.empty())

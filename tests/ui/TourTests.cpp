@@ -154,6 +154,8 @@ TEST_F (TourOverlayTest, PressesOutsideTheCardAdvanceButNeverEndTheTour)
     EXPECT_FALSE (getTourFlagPath().exists());
 }
 
+// The overlay alone keeps the frames it was given; the editor hands it frames
+// for its new layout after a resize (EditorTourTests).
 TEST_F (TourOverlayTest, ResizingPlacesTheCardAgainButKeepsTheFrame)
 {
     startTour (makeTourSteps (defaultEditorLayout()));
