@@ -77,6 +77,7 @@ void recolourTree (juce::Component& component, const ThemePalette& palette)
     for (auto* child : component.getChildren())
         recolourTree (*child, palette);
 }
+
 /** The areas the tour frames: the bounds that the layout gives those children. */
 TourLayout tourLayoutOf (const OrvaneEditor::Layout& layout)
 {
