@@ -34,12 +34,32 @@ bool isAccentColour (juce::Colour colour)
     return false;
 }
 
+/** Dim captions (the knobs', the readout, the footer) stay dim in the new theme; alpha does not count. */
+bool isDimTextColour (juce::Colour colour)
+{
+    const auto opaque = colour.withAlpha (static_cast<juce::uint8> (255));
+
+    for (const auto& palette : { makeDarkPalette(), makeLightPalette() })
+        if (opaque == palette.textDim)
+            return true;
+
+    return false;
+}
+
+juce::Colour textColourForRole (juce::Colour current, const ThemePalette& palette)
+{
+    if (isAccentColour (current))
+        return palette.accent;
+
+    return isDimTextColour (current) ? palette.textDim : palette.text;
+}
+
 void recolourTree (juce::Component& component, const ThemePalette& palette)
 {
     if (auto* label = dynamic_cast<juce::Label*> (&component))
     {
         const auto current = label->findColour (juce::Label::textColourId);
-        label->setColour (juce::Label::textColourId, isAccentColour (current) ? palette.accent : palette.text);
+        label->setColour (juce::Label::textColourId, textColourForRole (current, palette));
     }
     else if (auto* button = dynamic_cast<juce::TextButton*> (&component))
     {
@@ -56,6 +76,22 @@ void recolourTree (juce::Component& component, const ThemePalette& palette)
 
     for (auto* child : component.getChildren())
         recolourTree (*child, palette);
+}
+
+/** The areas the tour frames: the bounds that the layout gives those children. */
+TourLayout tourLayoutOf (const OrvaneEditor::Layout& layout)
+{
+    TourLayout tour;
+    tour.topBar = layout.topBar;
+    tour.filterPanel = layout.filterPanel;
+    tour.harmonyPanel = layout.harmonyPanel;
+    tour.sphereField = layout.vellspace;
+    tour.mixPanel = layout.mixPanel;
+    tour.eqPanel = layout.eqPanel;
+    tour.outputPanel = layout.outputPanel;
+    tour.delayPanel = layout.delayPanel;
+    tour.masterPanel = layout.masterPanel;
+    return tour;
 }
 } // namespace
 
@@ -202,6 +238,10 @@ void OrvaneEditor::resized()
     masterPanel.setBounds (layout.masterPanel);
     footerLabel.setBounds (layout.footerLabel);
     tourOverlay.setBounds (layout.tourOverlay);
+
+    // A tour under way frames the panels where they are now.
+    if (tourOverlay.isVisible())
+        tourOverlay.replaceSteps (makeTourSteps (tourLayoutOf (layout)));
 }
 
 void OrvaneEditor::paint (juce::Graphics& g)

@@ -1,5 +1,6 @@
 #include "OrvaneLookAndFeel.h"
 
+#include "TextFitting.h"
 #include "ThemeState.h"
 
 namespace
@@ -146,7 +147,9 @@ void OrvaneLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
 
 void OrvaneLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    label.setBounds (6, 1, box.getWidth() - 22, box.getHeight() - 2);
+    // Ends 2 px short of the arrow's left edge, so a text fitted to the label
+    // keeps 4 px clear of the arrow instead of running into it.
+    label.setBounds (6, 1, box.getWidth() - 24, box.getHeight() - 2);
     label.setFont (juce::Font (12.5f, juce::Font::plain));
 }
 
@@ -159,12 +162,16 @@ void OrvaneLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     const auto alpha = label.isEnabled() ? 255 : 128;
     g.setColour (withAlphaByte (label.findColour (juce::Label::textColourId), alpha));
 
-    const auto font = label.getFont();
-    g.setFont (font);
-
+    auto font = label.getFont();
     const juce::Rectangle<int> textArea (2, 0, juce::jmax (label.getWidth() - 4, 0), juce::jmax (label.getHeight(), 0));
     const auto maxLines = juce::jmax (1, (int) ((float) label.getHeight() / font.getHeight()));
 
+    // A one-line text that is too wide is squeezed or made smaller, within
+    // what stays readable, rather than cut short with an ellipsis.
+    if (maxLines == 1)
+        font = TextFitting::fontForOneLine (font, label.getText(), (float) textArea.getWidth()).value_or (font);
+
+    g.setFont (font);
     g.drawFittedText (label.getText(), textArea, label.getJustificationType(), maxLines, label.getMinimumHorizontalScale());
 }
 

@@ -115,6 +115,9 @@ void TopBarComponent::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (palette.panel, 0.0f, 0.0f, palette.background, 0.0f, height, false));
     g.fillRoundedRectangle (0.0f, 0.0f, width, height, 6.0f);
 
+    // The randomiser's glow spreads past its button; it lies under the bar's bottom line.
+    randomButton.paintGlowAround (g);
+
     g.setColour (palette.outline);
     g.drawLine (0.0f, height, width, height, 1.0f);
 

@@ -18,6 +18,31 @@ constexpr int edgeMargin = 20;
 
 // Glow rings from the outermost (k = 6, strongest) inwards.
 constexpr juce::uint8 glowAlphas[] = { 76, 64, 51, 38, 26, 13 };
+
+constexpr float bodyFontHeight = 12.5f;
+constexpr float smallestBodyFontHeight = 10.0f;
+
+/** The card's text, wrapped word by word across the whole width of its area.
+    A text too long for the area at the card's size is set a little smaller
+    until it fits; one too long even then is squeezed and cut to fit. */
+void drawBody (juce::Graphics& g, const juce::String& body, juce::Rectangle<int> area)
+{
+    for (auto height = bodyFontHeight; height >= smallestBodyFontHeight; height -= 0.25f)
+    {
+        const juce::Font font (height, juce::Font::plain);
+        juce::GlyphArrangement lines;
+        lines.addJustifiedText (font, body, (float) area.getX(), (float) area.getY() + font.getAscent(), (float) area.getWidth(), juce::Justification::left);
+
+        if (lines.getBoundingBox (0, -1, true).getBottom() <= (float) area.getBottom())
+        {
+            lines.draw (g);
+            return;
+        }
+    }
+
+    g.setFont (juce::Font (bodyFontHeight, juce::Font::plain));
+    g.drawFittedText (body, area, juce::Justification::topLeft, 6);
+}
 } // namespace
 
 void TourOverlay::CardButtonLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool down)
@@ -73,6 +98,14 @@ void TourOverlay::setSteps (std::vector<TourStep> newSteps)
 {
     steps = std::move (newSteps);
     currentStep = 0;
+}
+
+void TourOverlay::replaceSteps (std::vector<TourStep> newSteps)
+{
+    steps = std::move (newSteps);
+    currentStep = juce::jlimit (0, juce::jmax (0, static_cast<int> (steps.size()) - 1), currentStep);
+    updateLayout();
+    repaint();
 }
 
 void TourOverlay::start()
@@ -223,8 +256,7 @@ void TourOverlay::paint (juce::Graphics& g)
     g.drawText (step.title, textArea.removeFromTop (22), juce::Justification::topLeft, false);
 
     g.setColour (bodyColour);
-    g.setFont (juce::Font (12.5f, juce::Font::plain));
-    g.drawFittedText (step.body, textArea, juce::Justification::topLeft, 6);
+    drawBody (g, step.body, textArea);
 
     g.setColour (counterColour);
     g.setFont (juce::Font (10.5f, juce::Font::plain));

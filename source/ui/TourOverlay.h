@@ -21,6 +21,10 @@ public:
     ~TourOverlay() override;
 
     void setSteps (std::vector<TourStep> newSteps);
+
+    /** Takes steps rebuilt for a new layout of the editor: the step shown stays,
+        its frame and card move to where the layout now puts them. */
+    void replaceSteps (std::vector<TourStep> newSteps);
     void start();
     void updateLayout();
 

@@ -67,20 +67,100 @@ void VellButton::timerCallback()
     if (pulsePhase > twoPi)
         pulsePhase -= twoPi;
 
-    repaint();
+    // The glow reaches past the button, into what the parent paints.
+    if (auto* parent = getParentComponent())
+        parent->repaint (getBoundsInParent().expanded (glowReach));
+    else
+        repaint();
+}
+
+juce::Rectangle<float> VellButton::getBody() const noexcept
+{
+    return { 1.0f, 1.0f, juce::jmax ((float) getWidth() - 2.0f, 0.0f), juce::jmax ((float) getHeight() - 2.0f, 0.0f) };
+}
+
+float VellButton::getCorner() const noexcept
+{
+    return pillShape == 1 ? getBody().getHeight() / 2.0f : 5.0f;
+}
+
+juce::Colour VellButton::getAccent() const noexcept
+{
+    return overrideColour.getAlpha() == 255 ? overrideColour : currentTheme().palette.accent;
+}
+
+float VellButton::getPulse() const noexcept
+{
+    return pulsing ? 0.5f + 0.5f * std::sin (pulsePhase) : 0.0f;
+}
+
+const VellButton::GlowMasks& VellButton::getGlowMasks()
+{
+    const auto body = getBody();
+    const auto corner = getCorner();
+
+    if (glowMasks.wide.isValid() && glowMasks.body == body && glowMasks.corner == corner)
+        return glowMasks;
+
+    juce::Path outline;
+    outline.addRoundedRectangle (body, corner);
+
+    // The same blur a drop shadow of the outline draws, kept as an alpha mask.
+    const auto makeMask = [&outline] (int radius, juce::Point<int>& origin)
+    {
+        const auto area = outline.getBounds().getSmallestIntegerContainer().expanded (radius + 1);
+        origin = area.getPosition();
+
+        auto shape = outline;
+        shape.applyTransform (juce::AffineTransform::translation ((float) -origin.x, (float) -origin.y));
+
+        juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+        juce::Graphics g (mask);
+        juce::DropShadow (juce::Colours::white, radius, {}).drawForPath (g, shape);
+        return mask;
+    };
+
+    glowMasks.body = body;
+    glowMasks.corner = corner;
+    glowMasks.wide = makeMask (14, glowMasks.wideOrigin);
+    glowMasks.narrow = makeMask (6, glowMasks.narrowOrigin);
+    return glowMasks;
+}
+
+void VellButton::drawGlow (juce::Graphics& g, juce::Point<int> buttonOrigin)
+{
+    const auto& masks = getGlowMasks();
+    const auto accent = getAccent();
+    const auto g2 = 0.45f + 0.45f * getPulse();
+
+    g.setColour (accent.withAlpha (alphaFromFraction (0.3f * g2)));
+    g.drawImageAt (masks.wide, buttonOrigin.x + masks.wideOrigin.x, buttonOrigin.y + masks.wideOrigin.y, true);
+    g.setColour (accent.withAlpha (alphaFromFraction (0.55f * g2)));
+    g.drawImageAt (masks.narrow, buttonOrigin.x + masks.narrowOrigin.x, buttonOrigin.y + masks.narrowOrigin.y, true);
+}
+
+void VellButton::paintGlowAround (juce::Graphics& parentGraphics)
+{
+    if (! pulsing || ! isVisible())
+        return;
+
+    // Everything outside the button; the button paints the glow within its bounds.
+    juce::Graphics::ScopedSaveState savedState (parentGraphics);
+    parentGraphics.excludeClipRegion (getBounds());
+    drawGlow (parentGraphics, getPosition());
 }
 
 void VellButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const auto& theme = currentTheme().palette;
     const auto toggledOn = getToggleState();
-    const auto accent = overrideColour.getAlpha() == 255 ? overrideColour : theme.accent;
+    const auto accent = getAccent();
 
-    const auto W = juce::jmax ((float) getWidth() - 2.0f, 0.0f);
-    const auto H = juce::jmax ((float) getHeight() - 2.0f, 0.0f);
-    const juce::Rectangle<float> body (1.0f, 1.0f, W, H);
-    const auto corner = pillShape == 1 ? H / 2.0f : 5.0f;
-    const auto p = pulsing ? 0.5f + 0.5f * std::sin (pulsePhase) : 0.0f;
+    const auto body = getBody();
+    const auto W = body.getWidth();
+    const auto H = body.getHeight();
+    const auto corner = getCorner();
+    const auto p = getPulse();
 
     auto top = theme.control.brighter (0.22f);
     auto mid = theme.control;
@@ -125,13 +205,7 @@ void VellButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
     g.drawRoundedRectangle (body, corner, pulsing ? 1.4f : 1.0f);
 
     if (pulsing)
-    {
-        const auto g2 = 0.45f + 0.45f * p;
-        juce::Path outline;
-        outline.addRoundedRectangle (body, corner);
-        juce::DropShadow (accent.withAlpha (alphaFromFraction (0.3f * g2)), 14, {}).drawForPath (g, outline);
-        juce::DropShadow (accent.withAlpha (alphaFromFraction (0.55f * g2)), 6, {}).drawForPath (g, outline);
-    }
+        drawGlow (g, {});
 
     const juce::Rectangle<float> gloss (3.0f, 2.5f, juce::jmax (W - 4.0f, 0.0f), juce::jmax (juce::jmin (H, 0.42f * H) - 3.0f, 0.0f));
     if (! gloss.isEmpty())

@@ -1,5 +1,6 @@
 #include "VellSwitch.h"
 
+#include "TextFitting.h"
 #include "ThemeState.h"
 
 VellSwitch::VellSwitch (const juce::String& buttonText)
@@ -32,9 +33,16 @@ void VellSwitch::paint (juce::Graphics& g)
         g.fillEllipse (knobX - 2.0f, knobY - 2.0f, knobDiameter + 4.0f, knobDiameter + 4.0f);
     }
 
-    g.setColour (p.textDim);
-    g.setFont (10.5f);
-    g.drawText (getButtonText(), juce::Rectangle<int> (34, 0, getWidth() - 36, getHeight()), juce::Justification::centredLeft, false);
+    // A text is shown whole or not at all: squeezed or smaller where it must,
+    // left off where even that leaves no room (the panels' narrow "ON" switches).
+    const juce::Rectangle<int> textArea (34, 0, getWidth() - 36, getHeight());
+
+    if (const auto font = TextFitting::fontForOneLine (juce::Font (10.5f), getButtonText(), (float) textArea.getWidth()))
+    {
+        g.setColour (p.textDim);
+        g.setFont (*font);
+        g.drawText (getButtonText(), textArea, juce::Justification::centredLeft, false);
+    }
 }
 
 void VellSwitch::resized()

@@ -190,6 +190,8 @@ void VellspaceComponent::mouseDown (const juce::MouseEvent& e)
         sphere.selected = true;
         dragStartMouse = e.position;
         dragStartPosition = { sphere.x, sphere.y };
+        lastDragMouse = e.position;
+        dragIsFine = e.mods.isShiftDown();
 
         if (e.mods.isRightButtonDown())
             showSphereMenu (selectedIndex);
@@ -208,24 +210,42 @@ void VellspaceComponent::mouseDrag (const juce::MouseEvent& e)
     if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f)
         return;
 
-    const auto dxn = (e.position.x - dragStartMouse.x) / area.getWidth();
-    const auto dyn = (e.position.y - dragStartMouse.y) / area.getHeight();
+    // Measured from the press, so a slow drag keeps sparkling once it is under way.
+    const auto dxn = (e.position.x - e.mouseDownPosition.x) / area.getWidth();
+    const auto dyn = (e.position.y - e.mouseDownPosition.y) / area.getHeight();
     if (! std::isfinite (dxn) || ! std::isfinite (dyn))
         return;
 
-    const auto factor = e.mods.isShiftDown() ? fineDragFactor : 1.0f;
+    // Shift pressed or released: the drag starts again from the last mouse
+    // position and where that left the sphere, so the new factor scales only
+    // the movement from there on and the sphere never jumps.
+    if (e.mods.isShiftDown() != dragIsFine)
+    {
+        dragStartPosition = dragPositionAt (lastDragMouse, area);
+        dragStartMouse = lastDragMouse;
+        dragIsFine = e.mods.isShiftDown();
+    }
 
     auto& sphere = spheres[(size_t) selectedIndex];
-    sphere.x = juce::jlimit (0.0f, 1.0f, dragStartPosition.x + factor * dxn);
-    sphere.y = juce::jlimit (0.0f, 1.0f, dragStartPosition.y - factor * dyn);
+    const auto position = dragPositionAt (e.position, area);
+    sphere.x = position.x;
+    sphere.y = position.y;
     sphere.glow = interactionGlow;
     writeSphereToParameters (selectedIndex);
+    lastDragMouse = e.position;
 
-    // Measured from the press, so a slow drag keeps sparkling once it is under way.
     if (std::abs (dxn) + std::abs (dyn) > 0.002f)
         spawnParticles (sphereToScreen (sphere), 1);
 
     repaint();
+}
+
+juce::Point<float> VellspaceComponent::dragPositionAt (juce::Point<float> mouse, juce::Rectangle<float> area) const noexcept
+{
+    // Moving the mouse up raises y.
+    const auto factor = dragIsFine ? fineDragFactor : 1.0f;
+    return { juce::jlimit (0.0f, 1.0f, dragStartPosition.x + factor * (mouse.x - dragStartMouse.x) / area.getWidth()),
+             juce::jlimit (0.0f, 1.0f, dragStartPosition.y - factor * (mouse.y - dragStartMouse.y) / area.getHeight()) };
 }
 
 void VellspaceComponent::mouseUp (const juce::MouseEvent&)

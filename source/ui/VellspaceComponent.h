@@ -97,6 +97,7 @@ private:
     float readRaw (std::atomic<float>* parameter) const noexcept;
 
     juce::Rectangle<float> innerArea() const noexcept;
+    juce::Point<float> dragPositionAt (juce::Point<float> mouse, juce::Rectangle<float> area) const noexcept;
     void showSphereMenu (int sphereIndex);
     void writeSphereToParameters (int sphereIndex);
     void writeAxis (int sphereIndex, Axis axis, float value);
@@ -111,6 +112,8 @@ private:
     int selectedIndex = -1;
     juce::Point<float> dragStartMouse;
     juce::Point<float> dragStartPosition;
+    juce::Point<float> lastDragMouse;
+    bool dragIsFine = false;
     std::vector<float> orbitPhase;
     float levelIn = 0.0f;
     float levelOutLeft = 0.0f;

@@ -269,7 +269,7 @@ TEST_F (EditorTest, ThemeSwitchRecoloursTheWholeTreeAndBack)
     const auto light = makeLightPalette();
     EXPECT_EQ (editor->getLookAndFeel().findColour (juce::PopupMenu::backgroundColourId), light.panel);
     EXPECT_EQ (header->findColour (juce::Label::textColourId), light.accent);
-    EXPECT_EQ (caption->findColour (juce::Label::textColourId), light.text);
+    EXPECT_EQ (caption->findColour (juce::Label::textColourId), light.textDim);
     EXPECT_EQ (box->findColour (juce::ComboBox::backgroundColourId), light.control);
     EXPECT_EQ (box->findColour (juce::ComboBox::arrowColourId), light.textDim);
     EXPECT_EQ (outputPanelOf (*editor).gainReadout.findColour (juce::Label::textColourId), light.textDim);
@@ -281,7 +281,7 @@ TEST_F (EditorTest, ThemeSwitchRecoloursTheWholeTreeAndBack)
     const auto darkPalette = makeDarkPalette();
     EXPECT_EQ (editor->getLookAndFeel().findColour (juce::PopupMenu::backgroundColourId), darkPalette.panel);
     EXPECT_EQ (header->findColour (juce::Label::textColourId), darkPalette.accent);
-    EXPECT_EQ (caption->findColour (juce::Label::textColourId), darkPalette.text) << "captions come back in the text colour";
+    EXPECT_EQ (caption->findColour (juce::Label::textColourId), darkPalette.textDim) << "captions come back dim";
     EXPECT_EQ (renderComponent (*editor).getPixelAt (82, 480), darkPalette.panel);
 }
 

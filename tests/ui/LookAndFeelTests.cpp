@@ -172,7 +172,7 @@ TEST_P (LookAndFeelTest, ComboBoxHasControlBodyAndDownArrowAndPlacesItsText)
 
     juce::Label label;
     lookAndFeel.positionComboBoxText (box, label);
-    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (6, 1, 118, 24));
+    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (6, 1, 116, 24)) << "ends 2 px before the arrow";
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 12.5f);
 }
 

@@ -1,3 +1,4 @@
+#include "support/GlyphRecorder.h"
 #include "support/ScopedTemporaryHome.h"
 #include "support/ScreenshotHelpers.h"
 #include "ui/TourFlag.h"
@@ -8,7 +9,10 @@
 
 namespace
 {
+using orvane::test::GlyphRecorder;
+using orvane::test::glyphsDrawnBy;
 using orvane::test::ScopedTemporaryHome;
+using orvane::test::visibleGlyphNumbers;
 
 // The editor's children at its default size of 1400 x 920.
 TourLayout defaultEditorLayout()
@@ -150,6 +154,8 @@ TEST_F (TourOverlayTest, PressesOutsideTheCardAdvanceButNeverEndTheTour)
     EXPECT_FALSE (getTourFlagPath().exists());
 }
 
+// The overlay alone keeps the frames it was given; the editor hands it frames
+// for its new layout after a resize (EditorTourTests).
 TEST_F (TourOverlayTest, ResizingPlacesTheCardAgainButKeepsTheFrame)
 {
     startTour (makeTourSteps (defaultEditorLayout()));
@@ -231,6 +237,73 @@ TEST_F (TourOverlayTest, DrawsTheDimmedEditorTheFrameAndTheCard)
                 ++titlePixels;
 
     EXPECT_GT (titlePixels, 40) << "the title is written";
+}
+
+TEST_F (TourOverlayTest, CardTextWrapsWordByWordAcrossTheFullWidth)
+{
+    startTour (makeTourSteps (defaultEditorLayout()));
+
+    for (size_t i = 0; i < overlay.getSteps().size(); ++i)
+    {
+        const auto& body = overlay.getSteps()[i].body;
+        SCOPED_TRACE ("step " + std::to_string (i + 1));
+
+        // The card less 14 px all round, below the 22-px title and above the 36-px button band.
+        const auto card = overlay.getCardBounds();
+        const juce::Rectangle<float> area ((float) card.getX() + 14.0f, (float) card.getY() + 36.0f, 332.0f, 74.0f);
+
+        std::vector<GlyphRecorder::Glyph> glyphs;
+        for (const auto& glyph : glyphsDrawnBy (overlay))
+            if (glyph.origin.y > area.getY() && glyph.origin.y < area.getBottom() + 4.0f)
+                glyphs.push_back (glyph);
+
+        ASSERT_FALSE (glyphs.empty());
+        const auto font = glyphs.front().font;
+        EXPECT_FLOAT_EQ (font.getHorizontalScale(), 1.0f) << "not squeezed";
+        EXPECT_LE (font.getHeight(), 12.5f);
+        EXPECT_GE (font.getHeight(), 10.0f);
+
+        std::vector<int> drawn;
+        for (const auto& glyph : glyphs)
+            drawn.push_back (glyph.number);
+        ASSERT_EQ (drawn, visibleGlyphNumbers (font, body)) << "the whole text, nothing cut";
+
+        // Visible characters in order, to find where each line breaks the text.
+        juce::Array<int> characterOf;
+        for (int c = 0; c < body.length(); ++c)
+            if (! juce::CharacterFunctions::isWhitespace (body[c]))
+                characterOf.add (c);
+
+        const auto rightOf = [&] (size_t g)
+        { return glyphs[g].origin.x + font.getStringWidthFloat (juce::String::charToString (body[characterOf[(int) g]])); };
+
+        int lines = 1;
+        for (size_t g = 0; g < glyphs.size(); ++g)
+        {
+            EXPECT_GE (glyphs[g].origin.x, area.getX() - 0.25f);
+            EXPECT_LE (rightOf (g), area.getRight() + 0.25f);
+            EXPECT_FLOAT_EQ (glyphs[g].font.getHeight(), font.getHeight());
+
+            if (g + 1 < glyphs.size() && glyphs[g + 1].origin.y > glyphs[g].origin.y)
+            {
+                // A line ends only where the next word would not have fitted on it.
+                ++lines;
+                const auto nextWord = body.substring (characterOf[(int) g + 1]).upToFirstOccurrenceOf (" ", false, false);
+                EXPECT_GT (rightOf (g) + font.getStringWidthFloat (" " + nextWord), area.getRight())
+                    << "line " << lines - 1 << " breaks before \"" << nextWord << "\" with room to spare";
+            }
+        }
+
+        EXPECT_LE (glyphs.back().origin.y + font.getDescent(), area.getBottom() + 0.25f) << "all lines inside the card";
+
+        if (i == 2)
+        {
+            EXPECT_EQ (lines, 2) << "the short Filter text is wrapped, not squeezed onto one line";
+            EXPECT_FLOAT_EQ (font.getHeight(), 12.5f);
+        }
+
+        overlay.goNext();
+    }
 }
 
 TEST (TourFlag, AFolderNamedLikeTheFlagCountsAsUnseen)

@@ -218,6 +218,55 @@ TEST_F (VellspaceFieldTest, DragOnAFieldWithoutInnerAreaIsIgnored)
     }
 }
 
+TEST_F (VellspaceFieldTest, ShiftChangedMidDragScalesOnlyTheMovementAfterIt)
+{
+    const auto coarse = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto fine = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    const auto start = centreOf (core);
+    const auto to = [&] (float dx, float dy, juce::ModifierKeys mods)
+    {
+        dragTo (start + juce::Point<float> (dx, dy), mods);
+        return juce::Point<float> (sphereAt (core).x, sphereAt (core).y);
+    };
+
+    press (start);
+    auto expected = juce::Point<float> (0.5f + 120.0f / innerWidth, 0.5f);
+    auto position = to (120.0f, 0.0f, coarse);
+    EXPECT_NEAR (position.x, expected.x, 1.0e-5f);
+    EXPECT_NEAR (get (ParamID::coreX), expected.x, parameterStep);
+    field.timerCallback(); // ticks go on during a drag
+
+    // Shift and one pixel more: CORE moves on by 0.15 px, not back towards the press.
+    expected += { 0.15f / innerWidth, 0.0f };
+    position = to (121.0f, 0.0f, fine);
+    EXPECT_NEAR (position.x, expected.x, 1.0e-5f);
+    EXPECT_NEAR (get (ParamID::coreX), expected.x, parameterStep);
+
+    expected += { 0.15f * 40.0f / innerWidth, 0.15f * 30.0f / innerHeight };
+    position = to (161.0f, -30.0f, fine);
+    EXPECT_NEAR (position.x, expected.x, 1.0e-5f);
+    EXPECT_NEAR (position.y, expected.y, 1.0e-5f);
+    field.timerCallback();
+
+    // Shift released: full steps again from where the sphere is, with no jump.
+    expected += { 1.0f / innerWidth, 0.0f };
+    position = to (162.0f, -30.0f, coarse);
+    EXPECT_NEAR (position.x, expected.x, 1.0e-5f);
+    EXPECT_NEAR (position.y, expected.y, 1.0e-5f);
+
+    expected += { -60.0f / innerWidth, -40.0f / innerHeight };
+    position = to (102.0f, 10.0f, coarse);
+    EXPECT_NEAR (position.x, expected.x, 1.0e-5f);
+    EXPECT_NEAR (position.y, expected.y, 1.0e-5f);
+    EXPECT_NEAR (get (ParamID::coreY), expected.y, parameterStep);
+
+    // A new press starts afresh, with Shift held from the start.
+    press (centreOf (core), fine);
+    const auto pressedAt = juce::Point<float> (sphereAt (core).x, sphereAt (core).y);
+    dragTo (pressPosition + juce::Point<float> (innerWidth, 0.0f), fine);
+    EXPECT_NEAR (sphereAt (core).x, pressedAt.x + 0.15f, 1.0e-5f);
+}
+
 TEST_F (VellspaceFieldTest, DragEmitsAParticleOnlyAwayFromThePressPoint)
 {
     const auto start = centreOf (dual);
