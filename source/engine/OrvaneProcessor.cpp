@@ -10,6 +10,12 @@ namespace
 {
 constexpr auto& macroChoices = MacroPresets::choices;
 
+/* Input beyond +120 dBFS, far above any real signal, is held there. From the input to the
+   output the chain gains at most about 1e7 (input gain and makeup +24 dB each, the 24 dB low
+   pass at full resonance, tilt, width and output gain; the wet bus is clamped to full scale),
+   so every stage, and the squares the pitch tracker sums, stay far from the float limit. */
+constexpr float largestInputSample = 1.0e6f;
+
 float peakOf (const juce::AudioBuffer<float>& buffer, int channel) noexcept
 {
     // Under the denormal guard every denormal compares equal to zero, so the framework's
@@ -296,13 +302,18 @@ void OrvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         return;
     }
 
-    // A single NaN or infinity would poison every recursive state downstream for good.
+    // A single NaN or infinity would poison every recursive state downstream for good, and so
+    // would a finite sample that overflows on its way through the chain's gains.
     for (int channel = 0; channel < numChannels; ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
         for (int i = 0; i < numSamples; ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
+        {
+            const float x = samples[i];
+            samples[i] = std::abs (x) <= largestInputSample ? x
+                         : std::isfinite (x)                ? std::copysign (largestInputSample, x)
+                                                            : 0.0f;
+        }
     }
 
     const auto hostBpm = getHostTempo();

@@ -18,10 +18,11 @@
     rates and block sizes change, blocks arrive empty, odd or longer than announced,
     every parameter is thrown to its extremes, programs, saved states and random scenes
     land between blocks, hosts send values and states they should not, the transport
-    tempo runs from absent to absurd, and the input swings from silence to ±8 and
-    denormals. Every block must come back finite, within what the chain can produce
-    (at most full scale behind the limiter), untouched when bypassed, without touching
-    the heap, and with finite, non-negative meters. Fixed seeds: every run is the same. */
+    tempo runs from absent to absurd, and the input swings from silence to ±8, denormals
+    and finite values near the largest float. Every block must come back finite, within
+    what the chain can produce (at most full scale behind the limiter), untouched when
+    bypassed, without touching the heap, and with finite, non-negative meters. Fixed
+    seeds: every run is the same. */
 namespace
 {
 constexpr int largestPreparedBlock = 4096;
@@ -35,6 +36,7 @@ enum class Signal
     impulses,
     loud,
     denormals,
+    huge,
     count
 };
 
@@ -54,6 +56,8 @@ const char* signalName (Signal signal)
             return "±8 noise";
         case Signal::denormals:
             return "denormals";
+        case Signal::huge:
+            return "near float max";
         case Signal::count:
             break;
     }
@@ -195,6 +199,9 @@ protected:
                     case Signal::denormals:
                         samples[i] = (random.nextBool() ? 1.0f : -1.0f) * 1.0e-39f * random.nextFloat();
                         break;
+                    case Signal::huge:
+                        samples[i] = (random.nextBool() ? 1.0f : -1.0f) * std::numeric_limits<float>::max() * (0.25f + 0.75f * random.nextFloat());
+                        break;
                     case Signal::count:
                         break;
                 }
@@ -240,6 +247,10 @@ protected:
         buffer.setSize (numChannels, numSamples, false, false, true);
         for (int channel = 0; channel < numChannels; ++channel)
             buffer.copyFrom (channel, 0, input, channel, 0, numSamples);
+
+        // A reset clears every state, so what came before it no longer bounds the output.
+        if (resetCertain)
+            loudestInput = 1.0f;
 
         if (numInputs > 0 && signal != Signal::denormals)
             loudestInput = juce::jmax (loudestInput, input.getMagnitude (0, numSamples));

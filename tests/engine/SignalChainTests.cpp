@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 using namespace TestMeasures;
@@ -343,8 +344,8 @@ struct RunawayMeterCase
 
 TEST (SignalChain, MetersRecoverFromAnOverflowingBlock)
 {
-    // A finite but enormous block overflows to infinity after a gain; the meters smooth
-    // their peaks over blocks, so an infinite peak would stay on them for good.
+    // The meters smooth their peaks over blocks: the peak of a finite but enormous block
+    // must die away like any other (an infinite one used to stay on them for good).
     const RunawayMeterCase cases[] { { "input", 24.0f, 0.0f }, { "output", 0.0f, 12.0f } };
 
     for (const auto& c : cases)
@@ -357,7 +358,8 @@ TEST (SignalChain, MetersRecoverFromAnOverflowingBlock)
         const std::vector<float> enormous (256, 3.0e38f);
         harness.run (enormous, enormous);
 
-        const auto quiet = sine (440.0, rate, 256 * 40, 0.01f);
+        // 0.7 a block: 100 blocks bring even a peak near the float limit down to nothing.
+        const auto quiet = sine (440.0, rate, 256 * 100, 0.01f);
         harness.run (quiet, quiet);
 
         const bool input = std::string (c.meter) == "input";
@@ -522,6 +524,80 @@ TEST (SignalChain, NonFiniteInputDoesNotPoisonTheChain)
     EXPECT_GT (rms (left, 1024), 0.1);
     EXPECT_TRUE (std::isfinite (harness.processor.inputLevelLeft.load()));
     EXPECT_TRUE (std::isfinite (harness.processor.outputLevelLeft.load()));
+}
+
+struct OverflowCase
+{
+    const char* name;
+    std::function<void (ProcessorHarness&)> configure;
+    int settlingSamples; // until the state the huge block left has died away
+    float tolerance;     // relative to the reference's peak
+};
+
+TEST (SignalChain, AnInputThatOverflowsTheInputGainDoesNotPoisonTheChain)
+{
+    // Finite samples that only overflow after the input gain used to turn the dry smoothing
+    // and every module behind it to infinity and NaN, and the output stayed NaN for good.
+    const OverflowCase cases[] {
+        { "dry rig", [] (ProcessorHarness&) {}, 0, 0.0f },
+        { "dry path at its extremes", [] (ProcessorHarness& harness)
+          {
+              harness.set ("dynamics.enabled", 1.0f);
+              harness.set ("dynamics.gateThreshold", -80.0f);
+              harness.set ("dynamics.ratio", 1.0f);
+              harness.set ("dynamics.release", 10.0f);
+              harness.set ("dynamics.makeup", 24.0f);
+              harness.set ("filter.enabled", 1.0f);
+              harness.set ("filter.type", 1.0f); // the 24 dB low pass: two resonant stages
+              harness.set ("filter.cutoff", 1000.0f);
+              harness.set ("filter.resonance", 18.0f);
+              harness.set ("vellspace.dry.y", 1.0f);
+              harness.set ("vellspace.core.x", 1.0f);
+              harness.set ("master.width", 2.0f);
+              harness.set ("master.enabled", 1.0f);
+              harness.set ("master.glue", 1.0f);
+              harness.set ("master.saturate", 0.0f);
+              harness.set ("output.gain", 12.0f);
+          },
+          96000,     // the glue's 50 ms release has to come down from the held peak
+          1.0e-4f }, // rounding that the resonance lifts well above the float step
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness harness (rate, 256), reference (rate, 256);
+
+        for (auto* rig : { &harness, &reference })
+        {
+            rig->makeDryRig();
+            rig->set ("input.gain", 24.0f);
+            c.configure (*rig);
+        }
+
+        const std::vector<float> enormous (256, 1.0e38f), silence (256, 0.0f);
+        const auto [hugeLeft, hugeRight] = harness.run (enormous, negated (enormous));
+        reference.run (silence, silence);
+
+        const auto left = sine (440.0, rate, c.settlingSamples + 4096, 0.05f);
+        const auto right = sine (660.0, rate, c.settlingSamples + 4096, 0.05f);
+        const auto [outLeft, outRight] = harness.run (left, right);
+        const auto [expectedLeft, expectedRight] = reference.run (left, right);
+
+        const auto nonFinite = [] (const std::vector<float>& samples)
+        { return std::count_if (samples.begin(), samples.end(), [] (float x)
+                                { return ! std::isfinite (x); }); };
+        EXPECT_EQ (nonFinite (hugeLeft) + nonFinite (hugeRight), 0) << c.name << ": the huge block";
+        ASSERT_EQ (nonFinite (outLeft) + nonFinite (outRight), 0) << c.name << ": the audio after it";
+
+        const auto allowed = c.tolerance * static_cast<float> (std::max (peak (expectedLeft), peak (expectedRight)));
+        ASSERT_GT (peak (expectedLeft, c.settlingSamples), 0.01) << c.name;
+
+        for (size_t i = static_cast<size_t> (c.settlingSamples); i < outLeft.size(); ++i)
+        {
+            ASSERT_LE (std::abs (outLeft[i] - expectedLeft[i]), allowed) << c.name << ", sample " << i;
+            ASSERT_LE (std::abs (outRight[i] - expectedRight[i]), allowed) << c.name << ", sample " << i;
+        }
+    }
 }
 
 TEST (SignalChain, ParameterSentNotANumberPlaysAsItsDefault)
