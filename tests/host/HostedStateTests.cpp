@@ -136,6 +136,12 @@ TEST (HostedState, SwitchesSetBetweenTheirStepsReadBackExactlyAfterARestore)
     juce::MemoryBlock project;
     hosted.instance->getStateInformation (project);
 
+    // The wrapper's program parameter is no part of the state: a program chosen since stays.
+    auto* program = hosted.instance->getParameters()[103];
+    ASSERT_EQ (program->getName (100), "Program");
+    program->setValueNotifyingHost (3.0f / 16.0f);
+    hosted.processBlock();
+
     for (const auto& [id, stored, between] : cases)
         hosted.parameter (id).setValueNotifyingHost (between);
 
@@ -147,5 +153,6 @@ TEST (HostedState, SwitchesSetBetweenTheirStepsReadBackExactlyAfterARestore)
     for (const auto& [id, stored, between] : cases)
         EXPECT_EQ (hosted.parameter (id).getValue(), stored) << id;
 
-    EXPECT_EQ (hosted.instance->getCurrentProgram(), 0) << "the host state holds no program";
+    EXPECT_EQ (hosted.instance->getCurrentProgram(), 3);
+    EXPECT_FLOAT_EQ (program->getValue(), 3.0f / 16.0f);
 }
