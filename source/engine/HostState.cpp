@@ -1,10 +1,10 @@
 #include "HostState.h"
 
 #include "BoundedXml.h"
-#include "MacroPresets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 namespace HostState
@@ -42,12 +42,10 @@ namespace
         return BoundedXml::parse (juce::String::fromUTF8 (text.get(), numBytes));
     }
 
-    bool isFiniteNumber (const juce::var& value)
-    {
-        return std::isfinite (static_cast<double> (value));
-    }
+    // Longer texts are kept as the number they spell, not as the text.
+    constexpr int longestValueText = 64;
 
-    struct StoredMember
+    struct StoredValue
     {
         juce::RangedAudioParameter* parameter;
         float plainValue;
@@ -70,37 +68,52 @@ bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int s
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
         return false;
 
-    // The state keeps its own type even when the stored root is spelled in another case.
+    // Only the PARAM children of known parameters are kept, with their id and value: whatever
+    // else a state holds would be written back at every later save (the framework's writer
+    // is quadratic in the attributes of an element), and any child with an id sets a parameter.
     juce::ValueTree restored (stateType);
-    restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+    std::vector<StoredValue> storedValues;
 
-    std::vector<StoredMember> storedMembers;
-
-    for (auto child : restored)
+    for (auto* child : xml->getChildIterator())
     {
-        if (! child.hasType (paramType))
+        if (! child->getTagName().equalsIgnoreCase (paramType.toString()))
             continue;
 
-        // A "nan" or "inf" would reach the DSP: the parameter takes its default instead.
-        if (child.hasProperty (valueProperty) && ! isFiniteNumber (child[valueProperty]))
-            child.removeProperty (valueProperty, nullptr);
+        auto* parameter = state.getParameter (child->getStringAttribute (idProperty.toString()));
 
-        const auto identifier = child[idProperty].toString();
+        if (parameter == nullptr)
+            continue;
 
-        for (int i = 0; i < ParamID::count; ++i)
+        juce::ValueTree stored (paramType);
+        stored.setProperty (idProperty, parameter->paramID, nullptr);
+        auto plainValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+
+        if (child->hasAttribute (valueProperty.toString()))
         {
-            const auto index = static_cast<ParamID::Index> (i);
+            const auto text = child->getStringAttribute (valueProperty.toString());
+            const auto number = text.getDoubleValue();
+            plainValue = static_cast<float> (number);
 
-            if (identifier != ParamID::id (index) || ! MacroPresets::isMacroTarget (index))
+            // "1e39", "inf" or "nan" is no value the parameter can hold: it keeps its own.
+            if (! std::isfinite (plainValue))
                 continue;
 
-            if (auto* parameter = state.getParameter (identifier))
-            {
-                const auto plain = child.hasProperty (valueProperty) ? static_cast<float> (child[valueProperty])
-                                                                     : parameter->convertFrom0to1 (parameter->getDefaultValue());
-                storedMembers.push_back ({ parameter, plain });
-            }
+            stored.setProperty (valueProperty, text.length() <= longestValueText ? juce::var (text) : juce::var (number), nullptr);
         }
+
+        // The framework sets a parameter from each child in turn, so the last one counts.
+        const auto earlier = restored.getChildWithProperty (idProperty, parameter->paramID);
+
+        if (earlier.isValid())
+        {
+            restored.removeChild (earlier, nullptr);
+            storedValues.erase (std::remove_if (storedValues.begin(), storedValues.end(), [parameter] (const StoredValue& value)
+                                                { return value.parameter == parameter; }),
+                                storedValues.end());
+        }
+
+        restored.appendChild (stored, nullptr);
+        storedValues.push_back ({ parameter, plainValue });
     }
 
     // The framework would give a parameter missing from the stored tree its default;
@@ -124,14 +137,15 @@ bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int s
 
     state.replaceState (restored);
 
-    // Replacing the tree sets each parameter in tree order, and a macro choice changed on
-    // the way rewrites members that were already restored: give them their stored values back.
-    for (const auto& member : storedMembers)
+    // Replacing the tree sets a parameter only when its plain value changes, so a switch a
+    // host left between its steps keeps that raw value, and a macro choice changed on the
+    // way rewrites members restored before it: give every stored parameter its exact value.
+    for (const auto& stored : storedValues)
     {
-        const auto normalised = member.parameter->convertTo0to1 (member.plainValue);
+        const auto normalised = stored.parameter->convertTo0to1 (stored.plainValue);
 
-        if (member.parameter->getValue() != normalised)
-            member.parameter->setValueNotifyingHost (normalised);
+        if (stored.parameter->getValue() != normalised)
+            stored.parameter->setValueNotifyingHost (normalised);
     }
 
     return true;

@@ -12,11 +12,14 @@ inline constexpr juce::uint32 magic = 0x21324356;
 void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destination);
 
 /** Restores a block written by save. Returns false, changing nothing, for a block that is
-        too short, lacks the magic, has no text, is over 1 MB or nested too deeply, does not
-        parse, or whose root is not the state's type (compared ignoring case).
+        too short, lacks the magic, has no text, is over 1 MB, is not plain XML or nested too
+        deeply (see BoundedXml), does not parse, or whose root is not the state's type
+        (compared ignoring case).
 
-        Values that are not finite numbers fall back to the parameter's default, and every
-        stored macro member keeps its stored value whatever its place relative to its macro
-        choice in the stored tree. */
+        Only the PARAM children of known parameters are kept, with their id and value. A
+        value that is not finite as a float ("1e39", "inf", "nan") is skipped: that parameter
+        keeps its current value. Every stored parameter ends exactly on its stored value,
+        a switch that a host left between its steps included, and every stored macro member
+        keeps its stored value whatever its place relative to its macro choice. */
 bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int sizeInBytes);
 } // namespace HostState

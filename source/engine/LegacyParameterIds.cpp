@@ -145,7 +145,9 @@ void setParameterValue (juce::AudioProcessorValueTreeState& state, const LegacyP
     if (parameter == nullptr || ! std::isfinite (plainValue))
         return;
 
-    const auto normalised = juce::jlimit (0.0f, 1.0f, parameter->getNormalisableRange().convertTo0to1 (plainValue));
+    // On the parameter's nearest legal value: a switch must never hold a value between its steps.
+    const auto inRange = juce::jlimit (0.0f, 1.0f, parameter->getNormalisableRange().convertTo0to1 (plainValue));
+    const auto normalised = parameter->convertTo0to1 (parameter->convertFrom0to1 (inRange));
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (normalised);
     parameter->endChangeGesture();

@@ -40,5 +40,6 @@ float legacyPlainValue (const LegacyParameterId& record, float documentValue) no
 /** Turns a document value into a plain value and hands it to setParameterValue. */
 void convertLegacyValue (juce::AudioProcessorValueTreeState& state, const LegacyParameterId& record, float documentValue);
 
-/** Sets the record's current parameter to a plain value (clamped to its range) inside a change gesture. */
+/** Sets the record's current parameter to a plain value (clamped to its range, on its nearest
+    legal value) inside a change gesture. */
 void setParameterValue (juce::AudioProcessorValueTreeState& state, const LegacyParameterId& record, float plainValue);

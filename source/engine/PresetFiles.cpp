@@ -8,6 +8,13 @@
 #include <optional>
 #include <vector>
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    #include <cerrno>
+    #include <fcntl.h>
+    #include <sys/stat.h>
+    #include <unistd.h>
+#endif
+
 namespace PresetFiles
 {
 namespace
@@ -55,6 +62,86 @@ namespace
             return *legacy;
 
         return std::nullopt;
+    }
+
+    // The text of a regular file (links followed) of at most BoundedXml::maxBytes. The type is
+    // checked again on the opened descriptor: a FIFO or a device put in the file's place after
+    // the first check can then neither block the open nor feed bytes without end.
+    std::optional<juce::String> readRegularFile (const juce::File& file)
+    {
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        if (! isRegularFile (file))
+            return std::nullopt;
+
+        struct OpenFile
+        {
+            ~OpenFile()
+            {
+                if (descriptor >= 0)
+                    ::close (descriptor);
+            }
+
+            const int descriptor;
+        };
+
+        const OpenFile opened { ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
+        const auto descriptor = opened.descriptor;
+
+        if (descriptor < 0)
+            return std::nullopt;
+
+        struct stat info;
+
+        if (::fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > BoundedXml::maxBytes)
+            return std::nullopt;
+
+        // One byte more than the limit shows a file that grew past it meanwhile.
+        constexpr auto limit = static_cast<size_t> (BoundedXml::maxBytes);
+        juce::MemoryBlock data (static_cast<size_t> (info.st_size) + 1);
+        size_t total = 0;
+
+        for (;;)
+        {
+            if (total == data.getSize())
+            {
+                if (total > limit)
+                    return std::nullopt;
+
+                data.setSize (juce::jmin (2 * total, limit + 1));
+            }
+
+            const auto count = ::read (descriptor, static_cast<char*> (data.getData()) + total, data.getSize() - total);
+
+            if (count == 0)
+                break;
+
+            if (count < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                return std::nullopt;
+            }
+
+            total += static_cast<size_t> (count);
+        }
+#else
+        if (! isRegularFile (file) || file.getSize() > BoundedXml::maxBytes)
+            return std::nullopt;
+
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk())
+            return std::nullopt;
+
+        juce::MemoryBlock data;
+        const auto total = in.readIntoMemoryBlock (data, BoundedXml::maxBytes + 1);
+
+        if (total > static_cast<size_t> (BoundedXml::maxBytes))
+            return std::nullopt;
+#endif
+
+        return juce::String::createStringFromData (data.getData(), static_cast<int> (total));
     }
 
     std::vector<PresetEntry> readEntries (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& preset, bool isFactoryText)
@@ -112,15 +199,27 @@ bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::Fi
     return root.writeTo (file, juce::XmlElement::TextFormat());
 }
 
+bool isRegularFile (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty())
+        return false;
+
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#else
+    return file.existsAsFile();
+#endif
+}
+
 bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    const auto text = readRegularFile (file);
+
+    if (! text.has_value())
         return false;
 
-    if (file.getSize() > BoundedXml::maxBytes)
-        return false;
-
-    const auto document = BoundedXml::parse (file.loadFileAsString());
+    const auto document = BoundedXml::parse (*text);
 
     if (document == nullptr)
         return false;

@@ -14,8 +14,14 @@ namespace PresetFiles
 /** Writes every parameter's plain value as a user preset; true when the file was written. */
 bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::File& file, const juce::String& name);
 
-/** Parses a preset file and applies it; true when at least one parameter was set. */
+/** Parses a preset file and applies it; true when at least one parameter was set. Only a
+        regular file (links followed) of at most 1 MB in plain XML is read (see BoundedXml):
+        a FIFO, a device or a link to one is refused without being read. */
 bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file);
+
+/** True when the path, links followed, is a regular file: the only kind a preset is read
+        from, and the only kind the preset browser lists. */
+bool isRegularFile (const juce::File& file);
 
 /** Applies a preset document; true when at least one "param" element was applied.
 
@@ -23,7 +29,8 @@ bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::
         order, so a macro choice overwrites its group at that point. A user file reads its
         current identifiers as plain values, clamped to their ranges, and sets the macro
         choices before everything else, so every stored value wins over the macro rows.
-        Values that are not finite numbers are skipped. */
+        A value that is not finite as a float ("1e39", "inf", "nan") is skipped: that
+        parameter keeps its current value. Switches and choices land exactly on a step. */
 bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);
 
 /** Applies a factory program's text so that the result never depends on what was set

@@ -3,6 +3,7 @@
 #include "ThemeState.h"
 #include "TourFlag.h"
 #include "engine/OrvaneProcessor.h"
+#include "engine/PresetFiles.h"
 
 #include <OrvaneBinaryData.h>
 
@@ -272,6 +273,10 @@ juce::Array<juce::File> TopBarComponent::getUserPresetFiles() const
     // A preset is listed by the name before its ending: a file called only ".xml" has none.
     files.removeIf ([] (const juce::File& file)
                     { return file.getFileName().upToLastOccurrenceOf (".", false, false).isEmpty(); });
+
+    // A FIFO would block the message thread when read, a link to a device might never end.
+    files.removeIf ([] (const juce::File& file)
+                    { return ! PresetFiles::isRegularFile (file); });
 
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
                { return presetNameComparator (a, b) < 0; });

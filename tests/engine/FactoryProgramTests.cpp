@@ -543,3 +543,32 @@ TEST (FactoryPrograms, AProgramChangeSilencesOneBlock)
     EXPECT_TRUE (isSilent (harness.run (noise)));
     EXPECT_FALSE (isSilent (harness.run (noise)));
 }
+
+TEST (FactoryPrograms, SwitchesAndChoicesTheProgramNamesLandExactlyOnTheirSteps)
+{
+    ProcessorHarness harness;
+    auto& state = harness.processor.apvts;
+    harness.processor.setCurrentProgram (0);
+
+    // The switches and choices of program 0, set between their steps as a host may leave them.
+    const std::pair<const char*, float> between[] {
+        { "harmony.enabled", 0.56f },
+        { "motion.enabled", 0.12f },
+        { "mix.killDry", 0.12f },
+        { "eq.enabled", 0.56f },
+        { "harmony.voiceA.interval", 0.75f },
+        { "delay.mode", 0.05f }
+    };
+
+    std::vector<float> stored;
+    for (const auto& [id, value] : between)
+    {
+        stored.push_back (state.getParameter (id)->getValue());
+        state.getParameter (id)->setValueNotifyingHost (value);
+    }
+
+    harness.processor.setCurrentProgram (0);
+
+    for (size_t i = 0; i < std::size (between); ++i)
+        EXPECT_EQ (state.getParameter (between[i].first)->getValue(), stored[i]) << between[i].first;
+}

@@ -27,6 +27,29 @@ juce::String savedText (OrvaneProcessor& processor)
     return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, static_cast<int> (block.getSize()) - 9);
 }
 
+// The on/off and choice parameters.
+std::vector<juce::RangedAudioParameter*> steppedParameters (OrvaneProcessor& processor)
+{
+    std::vector<juce::RangedAudioParameter*> stepped;
+
+    for (auto* parameter : processor.getParameters())
+        if (dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr || dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr)
+            stepped.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter));
+
+    return stepped;
+}
+
+// A normalised value off the grid that still reads as the step at onStep: 0.12 for an
+// Off, 0.56 for an On, a third of a step beside a choice.
+float betweenSteps (const juce::RangedAudioParameter& parameter, float onStep)
+{
+    if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
+        return onStep < 0.5f ? 0.12f : 0.56f;
+
+    const auto step = 1.0f / static_cast<float> (parameter.getNumSteps() - 1);
+    return onStep + (onStep < 0.5f ? 0.3f : -0.3f) * step;
+}
+
 struct HostState : ::testing::Test
 {
     void restore (const juce::MemoryBlock& block)
@@ -185,15 +208,91 @@ TEST_F (HostState, MissingChildrenAndValues)
     harness.set ("output.gain", 4.0f);
     harness.set ("mix.dry", 0.6f);
 
-    // No "output.gain" child: it keeps its value and the tree gains a child for it.
+    // No "output.gain" child: it keeps its value and the tree gains a child for it. A child
+    // naming no parameter is not kept.
     restore ("<Orvane><PARAM id=\"mix.dry\" value=\"0.2\"/><PARAM id=\"not.a.parameter\" value=\"1\"/></Orvane>");
     EXPECT_NEAR (harness.get ("output.gain"), 4.0f, 1.0e-5f);
     EXPECT_NEAR (harness.get ("mix.dry"), 0.2f, 1.0e-6f);
-    EXPECT_EQ (harness.processor.apvts.state.getNumChildren(), 103);
+    EXPECT_EQ (harness.processor.apvts.state.getNumChildren(), 102);
 
-    // A child without a value, or with a value that is no finite number, takes the default.
-    restore ("<Orvane><PARAM id=\"output.gain\"/><PARAM id=\"mix.dry\" value=\"nan\"/><PARAM id=\"delay.time\" value=\"inf\"/></Orvane>");
+    // A child without a value takes the default.
+    restore ("<Orvane><PARAM id=\"output.gain\"/></Orvane>");
     EXPECT_NEAR (harness.get ("output.gain"), -3.2f, 1.0e-5f);
-    EXPECT_NEAR (harness.get ("mix.dry"), 0.0f, 1.0e-6f);
-    EXPECT_NEAR (harness.get ("delay.time"), 375.0f, 1.0e-3f);
+}
+
+TEST_F (HostState, ValuesNotFiniteAsAFloatKeepTheCurrentValue)
+{
+    const std::pair<const char*, float> kept[] { { "output.gain", 4.0f }, { "input.gain", -5.0f }, { "mix.dry", 0.6f }, { "delay.time", 500.0f }, { "dual.detune", 7.0f } };
+
+    for (const auto& [id, plain] : kept)
+        harness.set (id, plain);
+
+    restore ("<Orvane><PARAM id=\"output.gain\" value=\"1e39\"/><PARAM id=\"input.gain\" value=\"-1e39\"/><PARAM id=\"mix.dry\" value=\"nan\"/>"
+             "<PARAM id=\"delay.time\" value=\"inf\"/><PARAM id=\"dual.detune\" value=\"-Infinity\"/><PARAM id=\"mix.wet\" value=\"0.25\"/></Orvane>");
+
+    for (const auto& [id, plain] : kept)
+        EXPECT_FLOAT_EQ (harness.get (id), plain) << id;
+
+    EXPECT_FLOAT_EQ (harness.get ("mix.wet"), 0.25f);
+}
+
+TEST_F (HostState, AnAcceptedStateKeepsOnlyTheParametersItNames)
+{
+    std::string junkAttributes;
+    for (int i = 0; i < 2000; ++i)
+        junkAttributes += " junk" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
+
+    auto text = savedText (harness.processor);
+    text = text.replace ("<Orvane>", "<Orvane junk=\"1\"><Junk" + juce::String (junkAttributes) + "/>text<PARAM id=\"not.a.parameter\" value=\"1\"/>"
+                                                                                                  "<PARAM id=\"mix.wet\" value=\"0.1\"/>")
+               .replace ("<PARAM id=\"mix.wet\" value=\"1.0\"/>", "<PARAM id=\"mix.wet\" value=\"0.3\" extra=\"x\"/>")
+               .replace ("</Orvane>", "<PARAM id=\"mix.harmony\" value=\"0.2" + juce::String::repeatedString ("0", 5000) + "\"/><X id=\"mix.dry\" value=\"nan\"/></Orvane>");
+    ASSERT_TRUE (text.contains ("extra"));
+
+    const auto dryBefore = harness.get ("mix.dry");
+    restore (text);
+    EXPECT_FLOAT_EQ (harness.get ("mix.wet"), 0.3f) << "the last of two children for one parameter";
+    EXPECT_FLOAT_EQ (harness.get ("mix.dry"), dryBefore) << "only PARAM children set parameters";
+    EXPECT_FLOAT_EQ (harness.get ("mix.harmony"), 0.2f);
+    EXPECT_LT (savedText (harness.processor).length(), 6000) << "a value's long spelling is kept as its number";
+
+    const auto saved = juce::parseXML (savedText (harness.processor));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getNumAttributes(), 0);
+    EXPECT_EQ (saved->getNumChildElements(), 102);
+
+    for (auto* child : saved->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        EXPECT_EQ (child->getNumAttributes(), 2) << child->getStringAttribute ("id");
+        EXPECT_NE (harness.processor.apvts.getParameter (child->getStringAttribute ("id")), nullptr);
+    }
+}
+
+TEST_F (HostState, SwitchesAndChoicesComeBackExactlyOnTheirSteps)
+{
+    auto& processor = harness.processor;
+    const auto stepped = steppedParameters (processor);
+    ASSERT_EQ (stepped.size(), 30u);
+
+    for (size_t i = 0; i < stepped.size(); ++i)
+        stepped[i]->setValueNotifyingHost (i % 2 == 0 ? 0.0f : 1.0f);
+
+    // Macro rows may have moved members since: store what the parameters hold now.
+    std::vector<float> stored;
+    for (auto* parameter : stepped)
+        stored.push_back (parameter->getValue());
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+
+    // A host sets each between its steps, reading the same step as stored.
+    for (size_t i = 0; i < stepped.size(); ++i)
+        stepped[i]->setValueNotifyingHost (betweenSteps (*stepped[i], stored[i]));
+
+    ASSERT_NE (stepped.front()->getValue(), stored.front());
+    restore (block);
+
+    for (size_t i = 0; i < stepped.size(); ++i)
+        EXPECT_EQ (stepped[i]->getValue(), stored[i]) << stepped[i]->paramID;
 }

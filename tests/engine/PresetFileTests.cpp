@@ -1,7 +1,11 @@
+#include "support/IsolatedRun.h"
 #include "support/ProcessorHarness.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -160,4 +164,80 @@ TEST_F (PresetFiles, UserFolderIsNoneWithoutAUsableHome)
 
     EXPECT_EQ (rootFolder.exists(), rootFolderExisted);
     EXPECT_FALSE (relative.exists());
+}
+
+TEST_F (PresetFiles, OnlyRegularFilesAreRead)
+{
+    // A FIFO blocks its reader until a writer comes, /dev/zero never ends, and both report
+    // a size of 0: each load runs in a child process with a bounded wait.
+    OrvaneProcessor processor;
+    const auto folder = OrvaneProcessor::getUserPresetFolder();
+    const auto regular = folder.getChildFile ("regular.xml");
+    ASSERT_TRUE (regular.replaceWithText ("<ORVANEFXP><preset><param id=\"mix.wet\" value=\"0.25\"/></preset></ORVANEFXP>"));
+
+    const auto fifo = folder.getChildFile ("x.xml");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto link = [&] (const char* name, const juce::String& target)
+    {
+        const auto file = folder.getChildFile (name);
+        EXPECT_EQ (::symlink (target.toRawUTF8(), file.getFullPathName().toRawUTF8()), 0) << name;
+        return file;
+    };
+
+    for (const auto& file : { fifo, link ("y.xml", "/dev/zero"), link ("n.xml", "/dev/null"), link ("fifo-link.xml", fifo.getFullPathName()) })
+    {
+        const auto before = plainValues (processor);
+        const auto outcome = orvane::test::runIsolated ([&]
+                                                        {
+                                                            if (processor.loadPresetFromFile (file))
+                                                                return 2;
+
+                                                            return plainValues (processor) == before ? 0 : 3; });
+
+        EXPECT_TRUE (outcome.returned (0)) << file.getFileName() << ": " << outcome.describe();
+    }
+
+    // A link to a regular file is read like the file.
+    EXPECT_TRUE (processor.loadPresetFromFile (link ("regular-link.xml", regular.getFullPathName())));
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("mix.wet")->load(), 0.25f);
+}
+
+TEST_F (PresetFiles, SwitchesAndChoicesLoadExactlyOnTheirSteps)
+{
+    OrvaneProcessor processor;
+    std::vector<juce::RangedAudioParameter*> stepped;
+
+    for (auto* parameter : processor.getParameters())
+        if (dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr || dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr)
+            stepped.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter));
+
+    for (size_t i = 0; i < stepped.size(); ++i)
+        stepped[i]->setValueNotifyingHost (i % 2 == 0 ? 0.0f : 1.0f);
+
+    std::vector<float> stored;
+    for (auto* parameter : stepped)
+        stored.push_back (parameter->getValue());
+
+    const auto file = home.getFolder().getChildFile ("steps.xml");
+    ASSERT_TRUE (processor.savePresetToFile (file, {}));
+
+    // Off-grid values that read as the stored steps (0.12 reads Off, 0.56 On).
+    for (size_t i = 0; i < stepped.size(); ++i)
+        if (dynamic_cast<juce::AudioParameterBool*> (stepped[i]) != nullptr)
+            stepped[i]->setValueNotifyingHost (stored[i] < 0.5f ? 0.12f : 0.56f);
+
+    ASSERT_TRUE (processor.loadPresetFromFile (file));
+
+    for (size_t i = 0; i < stepped.size(); ++i)
+        EXPECT_EQ (stepped[i]->getValue(), stored[i]) << stepped[i]->paramID;
+
+    // A file written by hand with a value between the steps lands on the nearest step.
+    const auto byHand = home.getFolder().getChildFile ("hand.xml");
+    byHand.replaceWithText ("<ORVANEFXP><preset><param id=\"delay.reverse\" value=\"0.3\"/><param id=\"space.freeze\" value=\"0.7\"/>"
+                            "<param id=\"filter.type\" value=\"1.2\"/></preset></ORVANEFXP>");
+    ASSERT_TRUE (processor.loadPresetFromFile (byHand));
+    EXPECT_EQ (processor.apvts.getParameter ("delay.reverse")->getValue(), 0.0f);
+    EXPECT_EQ (processor.apvts.getParameter ("space.freeze")->getValue(), 1.0f);
+    EXPECT_EQ (processor.apvts.getParameter ("filter.type")->getValue(), processor.apvts.getParameter ("filter.type")->convertTo0to1 (1.0f));
 }

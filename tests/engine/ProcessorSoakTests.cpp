@@ -330,6 +330,158 @@ protected:
             }
     }
 
+    std::vector<float> normalisedValues() const
+    {
+        std::vector<float> values;
+
+        for (auto* parameter : parameters)
+            values.push_back (parameter->getValue());
+
+        return values;
+    }
+
+    std::string randomName()
+    {
+        std::string name;
+
+        for (int n = 1 + random.nextInt (8); --n >= 0;)
+            name += static_cast<char> ('a' + random.nextInt (26));
+
+        for (const auto* predefined : { "amp", "lt", "gt", "quot", "apos" })
+            if (name == predefined)
+                return "x" + name;
+
+        return name;
+    }
+
+    static std::string repeated (const std::string& piece, int times)
+    {
+        std::string result;
+
+        for (int i = 0; i < times; ++i)
+            result += piece;
+
+        return result;
+    }
+
+    /** A host hands back a crafted state: a document type with entities, a bracketed
+        declaration hiding deep nesting, bytes that are no UTF-8 or a named entity must
+        change nothing and ask for no reset; a value beyond float range leaves its
+        parameter as it was; junk elements and attributes are not kept. */
+    void restoreHostileState()
+    {
+        std::vector<std::pair<std::string, std::string>> children;
+
+        if (const auto stateXml = processor.apvts.copyState().createXml())
+            for (auto* child : stateXml->getChildIterator())
+                children.emplace_back (child->getStringAttribute ("id").toStdString(), child->getStringAttribute ("value").toStdString());
+
+        const auto params = [&children] (size_t changed = SIZE_MAX, const std::string& value = {}, const std::string& extra = {})
+        {
+            std::string text;
+
+            for (size_t i = 0; i < children.size(); ++i)
+                text += "<PARAM id=\"" + children[i].first + "\" value=\"" + (i == changed ? value : children[i].second) + "\"" + (i == changed ? extra : "") + "/>";
+
+            return text;
+        };
+
+        const auto before = normalisedValues();
+        const auto chosen = static_cast<size_t> (random.nextInt (static_cast<int> (children.size())));
+        auto* chosenParameter = processor.apvts.getParameter (children[chosen].first);
+        const auto chosenBefore = chosenParameter->getValue();
+        const int shape = random.nextInt (6);
+        std::string text;
+
+        switch (shape)
+        {
+            case 0:
+            {
+                const auto name = randomName();
+                const auto body = random.nextBool() ? "&" + name + ";" : std::string (static_cast<size_t> (1 + random.nextInt (2048)), '7');
+                text = "<?xml version=\"1.0\"?><!DOCTYPE Orvane [<!ENTITY " + name + " \"" + body + "\">]><Orvane>"
+                       + params (chosen, "0." + repeated ("&" + name + ";", 1 + random.nextInt (5000))) + "</Orvane>";
+                break;
+            }
+            case 1:
+                text = "<Orvane>" + params() + "<PARAM id=\"mix.wet\" value=\"0.5\"><!" + randomName() + "[" + repeated ("<n>", 1 + random.nextInt (50000)) + "</PARAM></Orvane>";
+                break;
+            case 2:
+            {
+                static const char* const notUtf8[] = { "\xc0\xbc", "\xe7", "\xf7</", "\xff", "\xed\xa0\x80", "\xf4\x90\x80\x80" };
+                text = "<Orvane>" + params() + "</Orvane>";
+                text.insert (static_cast<size_t> (random.nextInt (static_cast<int> (text.size()))), notUtf8[random.nextInt (static_cast<int> (std::size (notUtf8)))]);
+                break;
+            }
+            case 3:
+            {
+                const char* const references[] = { "&", "&#x", "&#;", "&#1114112;", "&#xdfff;" };
+                const int pick = random.nextInt (static_cast<int> (std::size (references)) + 1);
+                text = "<Orvane>" + params (chosen, pick == 0 ? "&" + randomName() + ";" : std::string (references[pick - 1])) + "</Orvane>";
+                break;
+            }
+            case 4:
+            {
+                static const char* const beyondFloat[] = { "1e39", "-1e39", "3.5e38", "inf", "-inf", "nan", "NaN", "-Infinity", "1e400" };
+                text = "<Orvane>" + params (chosen, beyondFloat[random.nextInt (static_cast<int> (std::size (beyondFloat)))]) + "</Orvane>";
+                break;
+            }
+            default:
+            {
+                std::string junk;
+                for (int n = random.nextInt (5000); --n >= 0;)
+                    junk += " " + randomName() + std::to_string (n) + "=\"" + std::to_string (random.nextInt()) + "\"";
+
+                text = "<Orvane" + junk + "><" + randomName() + junk + "/>" + params (chosen, children[chosen].second, junk) + "</Orvane>";
+                break;
+            }
+        }
+
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt (static_cast<int> (text.size()));
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        out.flush();
+
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+        static const char* const shapes[] = { "an entity", "a bracketed declaration", "bytes that are no UTF-8", "a reference", "a value beyond float range", "junk" };
+        log << "hostile state restored: " << shapes[shape] << " at " << children[chosen].first << "\n";
+
+        const auto after = normalisedValues();
+
+        if (shape < 4)
+        {
+            // Hosts may have left a NaN in a parameter: it must stay one.
+            for (size_t i = 0; i < after.size(); ++i)
+                if (after[i] != before[i] && ! (std::isnan (after[i]) && std::isnan (before[i])))
+                    ADD_FAILURE() << "a refused state changed " << parameters[i]->paramID << " from " << before[i] << " to " << after[i] << "\n"
+                                  << describe();
+
+            return;
+        }
+
+        resetPending = resetCertain = true;
+
+        const auto chosenAfter = chosenParameter->getValue();
+
+        if (shape == 4 && chosenAfter != chosenBefore && ! (std::isnan (chosenAfter) && std::isnan (chosenBefore)))
+            ADD_FAILURE() << "a value beyond float range changed " << children[chosen].first << "\n"
+                          << describe();
+
+        const auto& tree = processor.apvts.state;
+        bool onlyParameters = tree.getNumChildren() == ParamID::count && tree.getNumProperties() == 0;
+
+        for (const auto& child : tree)
+            onlyParameters = onlyParameters && child.hasType ("PARAM") && child.getNumProperties() <= 2;
+
+        if (! onlyParameters)
+            ADD_FAILURE() << "the restored state kept junk\n"
+                          << describe();
+    }
+
     std::string describe() const
     {
         // The last events only: enough to replay the step that failed.
@@ -467,6 +619,10 @@ TEST_P (ProcessorSoak, SurvivesEveryKindOfHost)
         else if (action < 65)
         {
             changeRandomParameters();
+        }
+        else if (action < 68)
+        {
+            restoreHostileState();
         }
 
         processOneBlock();

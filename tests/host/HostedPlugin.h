@@ -2,7 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIds.h"
+
+#include <limits>
+#include <map>
 #include <memory>
+#include <vector>
 
 /** Loads the built bundle through the framework's VST3 hosting. */
 namespace HostedPlugin
@@ -42,3 +47,91 @@ inline juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& 
     return nullptr;
 }
 } // namespace HostedPlugin
+
+/** One instance of the built plug-in, prepared as a host prepares it. */
+struct Hosted
+{
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+    Hosted()
+    {
+        juce::PluginDescription description;
+        instance = HostedPlugin::load (description, sampleRate, blockSize);
+
+        if (instance != nullptr)
+            instance->prepareToPlay (sampleRate, blockSize);
+    }
+
+    ~Hosted()
+    {
+        if (instance != nullptr)
+            instance->releaseResources();
+    }
+
+    // Changes the plug-in made itself reach the host with the next processed block.
+    void processBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        instance->processBlock (buffer, midi);
+    }
+
+    // Lets the plug-in's own message thread run what it has queued, and flushes what it reported.
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            processBlock();
+            juce::Thread::sleep (20);
+        }
+        processBlock();
+    }
+
+    juce::AudioProcessorParameter& parameter (const char* identifier)
+    {
+        auto* found = HostedPlugin::findParameter (*instance, identifier);
+        jassert (found != nullptr);
+        return *found;
+    }
+
+    std::vector<float> ourValues()
+    {
+        std::vector<float> values;
+        for (int i = 0; i < ParamID::count; ++i)
+            values.push_back (instance->getParameters()[i]->getValue());
+        return values;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+// The plain values the plug-in itself holds, read from the state it hands the host
+// (the framework's host wraps our block, base-64 encoded, in its own XML).
+inline std::map<juce::String, juce::String> pluginSideValues (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    std::map<juce::String, juce::String> values;
+
+    const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
+        return values;
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText());
+
+    if (const auto ours = juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize())))
+        for (auto* child : ours->getChildWithTagNameIterator ("PARAM"))
+            values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+
+    return values;
+}
+
+inline float pluginSideValue (juce::AudioPluginInstance& instance, const juce::String& identifier)
+{
+    const auto values = pluginSideValues (instance);
+    const auto found = values.find (identifier);
+    return found != values.end() ? found->second.getFloatValue() : std::numeric_limits<float>::quiet_NaN();
+}

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 using orvane::test::ScopedTemporaryHome;
@@ -300,6 +303,19 @@ TEST_F (TopBarTest, UserFilesAreListedByNameIgnoringCaseOfNameAndEnding)
 
     for (int j = 0; j < 4; ++j)
         EXPECT_EQ (box.getItemId (numPrograms() + j), firstUser + j);
+}
+
+TEST_F (TopBarTest, OnlyRegularFilesAreListed)
+{
+    // Stepping onto a FIFO would block the message thread, a link to /dev/zero never ends.
+    writePresetSettingWet ("a.xml", 0.25f);
+    ASSERT_EQ (::mkfifo (presetFolder.getChildFile ("x.xml").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::symlink ("/dev/zero", presetFolder.getChildFile ("y.xml").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink (presetFolder.getChildFile ("a.xml").getFullPathName().toRawUTF8(), presetFolder.getChildFile ("z.xml").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("missing.xml", presetFolder.getChildFile ("dangling.xml").getFullPathName().toRawUTF8()), 0);
+
+    makeBar();
+    EXPECT_EQ (boxTexts().joinIntoString (",").fromFirstOccurrenceOf (processor.getProgramName (numPrograms() - 1) + ",", false, false), "a,z");
 }
 
 TEST_F (TopBarTest, SteppingRunsThroughFactoryThenUserEntriesWithoutWrapping)
