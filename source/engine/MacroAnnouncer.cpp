@@ -19,20 +19,31 @@ MacroAnnouncer::~MacroAnnouncer()
 void MacroAnnouncer::requestAnnouncement (MacroPresets::Macro macro) noexcept
 {
     if (macro != MacroPresets::count)
-        pendingMacros.fetch_or (1u << static_cast<unsigned> (macro));
+        pendingRequests.fetch_or (1u << static_cast<unsigned> (macro));
+}
+
+void MacroAnnouncer::requestAnnouncementOfAll() noexcept
+{
+    pendingRequests.fetch_or (allParametersBit);
 }
 
 void MacroAnnouncer::announcePending()
 {
-    const auto macros = pendingMacros.exchange (0);
+    const auto requests = pendingRequests.exchange (0);
+
+    if ((requests & allParametersBit) != 0)
+    {
+        writer.announceAll();
+        return;
+    }
 
     for (int macro = 0; macro < MacroPresets::count; ++macro)
-        if ((macros & (1u << static_cast<unsigned> (macro))) != 0)
+        if ((requests & (1u << static_cast<unsigned> (macro))) != 0)
             writer.announceMembers (static_cast<MacroPresets::Macro> (macro));
 }
 
 void MacroAnnouncer::timerCallback()
 {
-    if (pendingMacros.load (std::memory_order_relaxed) != 0)
+    if (pendingRequests.load (std::memory_order_relaxed) != 0)
         announcePending();
 }

@@ -136,4 +136,17 @@ void Writer::announceMembers (Macro macro) noexcept
         }
     }
 }
+
+void Writer::announceAll() noexcept
+{
+    for (auto* parameter : parameters)
+    {
+        if (parameter != nullptr)
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->getValue());
+            parameter->endChangeGesture();
+        }
+    }
+}
 } // namespace MacroPresets

@@ -109,6 +109,9 @@ public:
     /** Tells the host each member's current value again (one gesture each), changing nothing. */
     void announceMembers (Macro macro) noexcept;
 
+    /** Tells the host every parameter's current value again (one gesture each), changing nothing. */
+    void announceAll() noexcept;
+
 private:
     std::array<juce::RangedAudioParameter*, ParamID::count> parameters {};
 

@@ -111,6 +111,11 @@ void OrvaneProcessor::setCurrentProgram (int index)
     if (text == nullptr || ! PresetFiles::applyFactoryProgram (apvts, *text))
         return;
 
+    // A host that picks the program itself may not hear these writes: the VST3 wrapper keeps
+    // reports made off the plug-in's message thread, or during the host's own change, from
+    // the host's view. Every value is announced again later, from the message thread.
+    macroAnnouncer.requestAnnouncementOfAll();
+
     juce::Logger::writeToLog (juce::String ("Preset loaded: ") + FactoryPresets::names[static_cast<size_t> (program)]);
     resetRequested.exchange (true);
 }

@@ -1,4 +1,5 @@
 #include "support/AudioTestHelpers.h"
+#include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 
 #include "OrvaneBinaryData.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <optional>
 
 namespace
@@ -24,6 +26,34 @@ struct LogCapture : juce::Logger
 bool isSilent (const std::pair<std::vector<float>, std::vector<float>>& out)
 {
     return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
+}
+
+// What a host's wrapper hears: value reports and gestures, with the thread they came from.
+struct HostRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        changes.push_back ({ index, value });
+        allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { gestureBegins.push_back (index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { gestureEnds.push_back (index); }
+
+    std::vector<std::pair<int, float>> changes;
+    std::vector<int> gestureBegins, gestureEnds;
+    bool allOnMessageThread = true;
+};
+
+std::vector<float> plainValues (OrvaneProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (int i = 0; i < ParamID::count; ++i)
+        values.push_back (processor.apvts.getRawParameterValue (ParamID::id (static_cast<ParamID::Index> (i)))->load());
+
+    return values;
 }
 
 std::vector<float> normalisedValues (OrvaneProcessor& processor)
@@ -571,4 +601,47 @@ TEST (FactoryPrograms, SwitchesAndChoicesTheProgramNamesLandExactlyOnTheirSteps)
 
     for (size_t i = 0; i < std::size (between); ++i)
         EXPECT_EQ (state.getParameter (between[i].first)->getValue(), stored[i]) << between[i].first;
+}
+
+TEST (FactoryPrograms, EveryValueAProgramWroteIsAnnouncedAgainFromTheMessageThread)
+{
+    // A host that picked the program may not have heard the writes themselves.
+    OrvaneProcessor processor;
+    processor.apvts.getParameter ("delay.reverse")->setValueNotifyingHost (0.12f);
+    processor.setCurrentProgram (2);
+
+    const auto plainBefore = plainValues (processor);
+    const auto normalisedBefore = normalisedValues (processor);
+    HostRecorder host;
+    processor.addListener (&host);
+
+    for (int round = 0; round < 200 && host.changes.size() < ParamID::count; ++round)
+    {
+        orvane::test::deliverPendingMessages();
+        juce::Thread::sleep (5);
+    }
+
+    // Once, and no more.
+    for (int round = 0; round < 20; ++round)
+    {
+        orvane::test::deliverPendingMessages();
+        juce::Thread::sleep (5);
+    }
+
+    processor.removeListener (&host);
+
+    std::vector<int> everyParameter (ParamID::count);
+    std::iota (everyParameter.begin(), everyParameter.end(), 0);
+    EXPECT_EQ (host.gestureBegins, everyParameter);
+    EXPECT_EQ (host.gestureEnds, everyParameter);
+    EXPECT_TRUE (host.allOnMessageThread);
+    ASSERT_EQ (host.changes.size(), everyParameter.size());
+
+    for (size_t i = 0; i < everyParameter.size(); ++i)
+        EXPECT_EQ (host.changes[i], std::make_pair (everyParameter[i], normalisedBefore[i])) << ParamID::id (static_cast<ParamID::Index> (i));
+
+    // Announcing changes nothing.
+    EXPECT_EQ (plainValues (processor), plainBefore);
+    EXPECT_EQ (normalisedValues (processor), normalisedBefore);
+    EXPECT_EQ (normalisedBefore[ParamID::delayReverse], 0.0f);
 }

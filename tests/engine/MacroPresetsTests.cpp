@@ -176,6 +176,56 @@ TEST (MacroAnnouncer, ReannouncesTheRequestedGroupsWithoutChangingThem)
     EXPECT_NEAR (harness.get ("master.width"), 1.1f, 1.0e-6f);
 }
 
+TEST (MacroAnnouncer, ARequestForEveryParameterAnnouncesEachOnceWithoutChangingIt)
+{
+    ProcessorHarness harness;
+    auto& parameters = harness.processor.getParameters();
+    MacroPresets::Writer writer (harness.processor.apvts);
+    MacroAnnouncer announcer (writer);
+
+    // Every program, and states scattered by a host (switches and choices between their steps too).
+    juce::Random random (20260611);
+
+    for (int state = 0; state < harness.processor.getNumPrograms() + 8; ++state)
+    {
+        if (state < harness.processor.getNumPrograms())
+            harness.processor.setCurrentProgram (state);
+        else
+            for (int i = 0; i < ParamID::count; ++i)
+                parameters[i]->setValueNotifyingHost (random.nextFloat());
+
+        std::vector<float> normalised, plain;
+
+        for (int i = 0; i < ParamID::count; ++i)
+        {
+            normalised.push_back (parameters[i]->getValue());
+            plain.push_back (harness.get (ParamID::id (static_cast<ParamID::Index> (i))));
+        }
+
+        HostRecorder host;
+        harness.processor.addListener (&host);
+        announcer.requestAnnouncement (MacroPresets::delay);
+        announcer.requestAnnouncementOfAll();
+        announcer.announcePending();
+        EXPECT_FALSE (announcer.hasPendingAnnouncements());
+        harness.processor.removeListener (&host);
+
+        // Each parameter once, in its own gesture, with the value it holds: the group requested
+        // beside it is among them.
+        ASSERT_EQ (host.changes.size(), static_cast<size_t> (ParamID::count));
+
+        for (int i = 0; i < ParamID::count; ++i)
+        {
+            const auto slot = static_cast<size_t> (i);
+            EXPECT_EQ (host.changes[slot], std::make_pair (i, normalised[slot])) << state << " " << ParamID::id (static_cast<ParamID::Index> (i));
+            EXPECT_EQ (host.gestureBegins[slot], i);
+            EXPECT_EQ (host.gestureEnds[slot], i);
+            EXPECT_EQ (parameters[i]->getValue(), normalised[slot]) << state << " " << ParamID::id (static_cast<ParamID::Index> (i));
+            EXPECT_EQ (harness.get (ParamID::id (static_cast<ParamID::Index> (i))), plain[slot]) << state << " " << ParamID::id (static_cast<ParamID::Index> (i));
+        }
+    }
+}
+
 TEST (MacroPresets, AnAutomatedChoiceWritesItsGroupWithoutAllocating)
 {
     // Under host automation the group is written on the audio thread, between blocks.

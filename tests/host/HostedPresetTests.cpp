@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 // Waits (bounded) for a condition that another thread of the plug-in brings about.
@@ -21,6 +23,17 @@ bool eventually (Condition&& condition, Hosted& hosted)
     }
 
     return condition();
+}
+
+// What the host itself shows for each of our parameters.
+std::vector<float> hostView (juce::AudioPluginInstance& instance)
+{
+    std::vector<float> values;
+
+    for (int i = 0; i < ParamID::count; ++i)
+        values.push_back (instance.getParameters()[i]->getValue());
+
+    return values;
 }
 } // namespace
 
@@ -192,4 +205,63 @@ TEST (HostedPresets, AHostThatSetsAMacroChoiceReadsTheNewMemberValues)
                              hosted));
     const juce::NormalisableRange<float> delayTimeRange (20.0f, 2000.0f, 1.0f, 0.5f);
     EXPECT_NEAR (hosted.parameter ("delay.time").getValue(), delayTimeRange.convertTo0to1 (420.0f), 1.0e-4f);
+}
+
+TEST (HostedPresets, AHostSeesEveryValueAProgramItPickedWrote)
+{
+    using Pick = std::function<void (Hosted&, const juce::MemoryBlock&)>;
+    const std::vector<std::pair<const char*, Pick>> ways {
+        { "the Program parameter", [] (Hosted& hosted, const juce::MemoryBlock&)
+          { hosted.instance->getParameters()[103]->setValueNotifyingHost (2.0f / 16.0f); } },
+        { "the program list", [] (Hosted& hosted, const juce::MemoryBlock&)
+          { hosted.instance->setCurrentProgram (2); } },
+        { "a saved state", [] (Hosted& hosted, const juce::MemoryBlock& state)
+          { hosted.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize())); } },
+    };
+
+    // "003 Angelic Thirds" as a host saves it, and as a host that restores it sees it.
+    juce::MemoryBlock programState;
+    std::map<juce::String, juce::String> programValues;
+    std::vector<float> expected;
+    {
+        Hosted source;
+        ASSERT_NE (source.instance, nullptr);
+        source.instance->setCurrentProgram (2);
+        source.processBlock();
+        source.instance->getStateInformation (programState);
+        programValues = pluginSideValues (*source.instance);
+
+        Hosted restored;
+        ASSERT_NE (restored.instance, nullptr);
+        restored.instance->setStateInformation (programState.getData(), static_cast<int> (programState.getSize()));
+        restored.settle();
+        expected = hostView (*restored.instance);
+    }
+
+    ASSERT_EQ (expected[ParamID::mixWet], 0.62f);
+    ASSERT_EQ (expected[ParamID::delayReverse], 0.0f);
+
+    for (const auto& [way, pick] : ways)
+    {
+        Hosted hosted;
+        ASSERT_NE (hosted.instance, nullptr);
+
+        // A switch between its steps (it reads Off, as in the program) and a level the program moves.
+        hosted.parameter ("delay.reverse").setValueNotifyingHost (0.12f);
+        hosted.parameter ("mix.wet").setValueNotifyingHost (0.1f);
+        hosted.settle();
+
+        pick (hosted, programState);
+        hosted.processBlock();
+        // The plug-in holds the program exactly, and the host comes to show it.
+        EXPECT_EQ (pluginSideValues (*hosted.instance), programValues) << way;
+
+        eventually ([&]
+                    { return hostView (*hosted.instance) == expected; },
+                    hosted);
+        const auto shown = hostView (*hosted.instance);
+
+        for (int i = 0; i < ParamID::count; ++i)
+            EXPECT_EQ (shown[static_cast<size_t> (i)], expected[static_cast<size_t> (i)]) << way << ": " << ParamID::id (static_cast<ParamID::Index> (i));
+    }
 }
