@@ -44,13 +44,28 @@ std::optional<TextRole> roleIn (juce::Colour colour, const ThemePalette& palette
     return std::nullopt;
 }
 
-void collectLabels (juce::Component& component, std::vector<juce::Label*>& labels)
+/** The labels and combo boxes under component. A combo box's own text label is left out:
+    the box replaces it whenever one of its colours changes, so it is checked through the box. */
+void collectLabelsAndBoxes (juce::Component& component, std::vector<juce::Label*>& labels, std::vector<juce::ComboBox*>& boxes)
 {
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&component))
+    {
+        boxes.push_back (box);
+        return;
+    }
+
     if (auto* label = dynamic_cast<juce::Label*> (&component))
         labels.push_back (label);
 
     for (auto* child : component.getChildren())
-        collectLabels (*child, labels);
+        collectLabelsAndBoxes (*child, labels, boxes);
+}
+
+/** The colour of the text a combo box shows now. */
+juce::Colour shownTextColour (juce::ComboBox& box)
+{
+    auto* label = findComponent<juce::Label> (box, false);
+    return label != nullptr ? label->findColour (juce::Label::textColourId).withAlpha ((juce::uint8) 255) : juce::Colour();
 }
 
 juce::String describe (juce::Label& label)
@@ -73,8 +88,13 @@ TEST (ThemeRoundTrip, EveryCaptionKeepsItsRole)
     renderComponent (*editor);
 
     std::vector<juce::Label*> labels;
-    collectLabels (*editor, labels);
-    ASSERT_GT (labels.size(), 50u);
+    std::vector<juce::ComboBox*> boxes;
+    collectLabelsAndBoxes (*editor, labels, boxes);
+    ASSERT_GT (labels.size() + boxes.size(), 50u);
+    ASSERT_FALSE (boxes.empty());
+
+    for (auto* box : boxes)
+        EXPECT_EQ (shownTextColour (*box), makeDarkPalette().text) << box->getName().toStdString();
 
     std::map<juce::Label*, TextRole> roles;
     int dimCaptions = 0;
@@ -104,6 +124,9 @@ TEST (ThemeRoundTrip, EveryCaptionKeepsItsRole)
         for (auto* label : labels)
             EXPECT_EQ (label->findColour (juce::Label::textColourId).withAlpha ((juce::uint8) 255), colourFor (roles[label], palette))
                 << describe (*label) << " should be " << nameOf (roles[label]) << " after " << switchCount << " switches";
+
+        for (auto* box : boxes)
+            EXPECT_EQ (shownTextColour (*box), palette.text) << box->getName().toStdString() << " after " << switchCount << " switches";
     }
 }
 } // namespace
