@@ -129,8 +129,8 @@ void VellButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
         const auto g2 = 0.45f + 0.45f * p;
         juce::Path outline;
         outline.addRoundedRectangle (body, corner);
-        juce::DropShadow (accent.withAlpha (alphaFromFraction (0.3f * g2)), 14, {}).drawForPath (g, outline);
-        juce::DropShadow (accent.withAlpha (alphaFromFraction (0.55f * g2)), 6, {}).drawForPath (g, outline);
+        wideGlow.draw (g, outline, getLocalBounds(), accent.withAlpha (alphaFromFraction (0.3f * g2)));
+        narrowGlow.draw (g, outline, getLocalBounds(), accent.withAlpha (alphaFromFraction (0.55f * g2)));
     }
 
     const juce::Rectangle<float> gloss (3.0f, 2.5f, juce::jmax (W - 4.0f, 0.0f), juce::jmax (juce::jmin (H, 0.42f * H) - 3.0f, 0.0f));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SoftGlow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -39,5 +41,9 @@ public:
     float iconScale = 0.55f;
 
 private:
+    // The pulse changes only the glow's colour; its blurred shapes are kept.
+    SoftGlow wideGlow { 14 };
+    SoftGlow narrowGlow { 6 };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VellButton)
 };
