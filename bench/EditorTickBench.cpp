@@ -1,4 +1,5 @@
 #include "engine/OrvaneProcessor.h"
+#include "support/AllocationCounter.h"
 #include "support/ComponentSearch.h"
 #include "support/RepaintRecorder.h"
 #include "support/ScopedTemporaryHome.h"
@@ -83,18 +84,22 @@ void dirtyRegion (benchmark::State& state)
 {
     RestingEditor rest ((int) state.range (0), (int) state.range (1));
     double pixels = 0.0;
+    std::size_t allocations = 0;
 
     for (auto _ : state)
     {
+        const ScopedAllocationCounter counter;
         rest.tick();
         auto region = rest.recorder->getRegion();
         region.clipTo (rest.editor->getLocalBounds());
         pixels += areaOf (region);
         rest.recorder->paintRecordedArea (rest.image);
+        allocations += counter.getCount();
         benchmark::ClobberMemory();
     }
 
     reportPaintedArea (state, pixels);
+    state.counters["allocs_per_tick"] = (double) allocations / (double) state.iterations();
 }
 
 void fullRedraw (benchmark::State& state)
