@@ -234,8 +234,11 @@ void OrvaneEditor::paint (juce::Graphics& g)
         for (const auto& covered : VellspacePainter::opaqueArea (vellspace.getWidth(), vellspace.getHeight()))
             g.excludeClipRegion (covered + vellspace.getPosition());
 
-    // Kept at the resolution it lands on, so it is copied pixel for pixel.
-    g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale (1.0f / scale));
+    // Kept at the resolution it lands on, so it is copied pixel for pixel. As a fill
+    // it is copied rectangle by rectangle of what needs painting, not as one image
+    // whose outline the framework would first cut to those rectangles.
+    g.setFillType (juce::FillType (backgroundImage, juce::AffineTransform::scale (1.0f / scale)));
+    g.fillAll();
 
     footerLabel.setColour (juce::Label::textColourId, theme.palette.textDim.withAlpha (static_cast<juce::uint8> (217)));
 }
