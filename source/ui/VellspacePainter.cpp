@@ -25,6 +25,14 @@ juce::Rectangle<float> circle (float centreX, float centreY, float radius) noexc
 {
     return { centreX - radius, centreY - radius, 2.0f * radius, 2.0f * radius };
 }
+
+/** Graphics::fillEllipse, with one path's storage kept for many small shapes. */
+void fillEllipse (juce::Graphics& g, juce::Path& reusedPath, juce::Rectangle<float> bounds)
+{
+    reusedPath.clear();
+    reusedPath.addEllipse (bounds);
+    g.fillPath (reusedPath);
+}
 } // namespace
 
 VellspacePainter::VellspacePainter (const std::vector<SpherePoint>& spheresToDraw,
@@ -390,6 +398,7 @@ void VellspacePainter::drawStars (juce::Graphics& g, ShapeClip clip) const
 {
     juce::Random random (12345);
     const auto count = (int) (80.0f + 120.0f * readings.coreZ);
+    juce::Path shape;
 
     for (int j = 0; j < count; ++j)
     {
@@ -411,9 +420,9 @@ void VellspacePainter::drawStars (juce::Graphics& g, ShapeClip clip) const
 
         if (clip == ShapeClip::own)
             drawWithinOwnClip (g, star, [&]
-                               { g.fillEllipse (star); });
+                               { fillEllipse (g, shape, star); });
         else
-            g.fillEllipse (star);
+            fillEllipse (g, shape, star);
     }
 }
 
@@ -474,6 +483,7 @@ void VellspacePainter::drawParticles (juce::Graphics& g) const
 void VellspacePainter::drawParticles (juce::Graphics& g, ShapeClip clip) const
 {
     const auto colour = spacePalette().accentCyan;
+    juce::Path shape;
 
     for (const auto& particle : particles)
     {
@@ -482,9 +492,9 @@ void VellspacePainter::drawParticles (juce::Graphics& g, ShapeClip clip) const
 
         if (clip == ShapeClip::own)
             drawWithinOwnClip (g, dot, [&]
-                               { g.fillEllipse (dot); });
+                               { fillEllipse (g, shape, dot); });
         else
-            g.fillEllipse (dot);
+            fillEllipse (g, shape, dot);
     }
 }
 
