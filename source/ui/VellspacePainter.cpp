@@ -287,7 +287,26 @@ void VellspacePainter::drawCachedBackdrop (juce::Graphics& g) const
         }
 
         drawBackgroundBase (g);
-        drawNebulae (g, ShapeClip::shared, nebulaTime);
+
+        for (const auto& nebula : nebulae)
+        {
+            const auto disc = circle (nebula.centre.x, nebula.centre.y, nebula.radius);
+            if (! disc.intersects (part))
+                continue;
+
+            g.setGradientFill (gradientOf (nebula));
+
+            // Well inside its disc a nebula covers every pixel wholly, as the rectangle
+            // does, without the cost of tracing the whole large disc for a few pixels.
+            const auto wellInside = nebula.radius - 1.5f;
+            const auto insideDisc = [&] (juce::Point<float> point)
+            { return point.getDistanceFrom (nebula.centre) < wellInside; };
+
+            if (insideDisc (part.getTopLeft()) && insideDisc (part.getTopRight()) && insideDisc (part.getBottomLeft()) && insideDisc (part.getBottomRight()))
+                g.fillRect (part);
+            else
+                g.fillEllipse (disc);
+        }
     }
 }
 
@@ -333,13 +352,18 @@ std::array<VellspacePainter::Nebula, VellspacePainter::nebulaCount> VellspacePai
     return nebulae;
 }
 
+juce::ColourGradient VellspacePainter::gradientOf (const Nebula& nebula)
+{
+    const auto centre = nebula.centre;
+    return { nebula.colour, centre.x, centre.y, juce::Colours::transparentBlack, centre.x + nebula.radius, centre.y, true };
+}
+
 void VellspacePainter::drawNebulae (juce::Graphics& g, ShapeClip clip, float nebulaTime) const
 {
     for (const auto& nebula : nebulaeAt (nebulaTime))
     {
-        const auto centre = nebula.centre;
-        g.setGradientFill (juce::ColourGradient (nebula.colour, centre.x, centre.y, juce::Colours::transparentBlack, centre.x + nebula.radius, centre.y, true));
-        const auto blob = circle (centre.x, centre.y, nebula.radius);
+        g.setGradientFill (gradientOf (nebula));
+        const auto blob = circle (nebula.centre.x, nebula.centre.y, nebula.radius);
 
         if (clip == ShapeClip::own)
             drawWithinOwnClip (g, blob, [&]

@@ -104,6 +104,7 @@ private:
     void drawBackgroundBase (juce::Graphics& g) const;
     void drawCachedBackdrop (juce::Graphics& g) const;
     void drawNebulae (juce::Graphics& g, ShapeClip clip, float nebulaTime) const;
+    static juce::ColourGradient gradientOf (const Nebula& nebula);
     void drawSpiralArms (juce::Graphics& g, ShapeClip clip) const;
     void drawStars (juce::Graphics& g, ShapeClip clip) const;
     void drawFloorGrid (juce::Graphics& g, ShapeClip clip) const;
