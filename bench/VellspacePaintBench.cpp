@@ -37,7 +37,7 @@ struct WorstCaseFrame
             particles.push_back ({ random.nextFloat() * (float) width, random.nextFloat() * (float) height, 0.0f, 0.0f, 0.5f, 3.0f, 0.8f });
     }
 
-    VellspacePainter makePainter() { return { spheres, particles, 42.0f, { 0.5f, 1.0f, 1.0f, 1.0f }, width, height, &backgroundCache }; }
+    VellspacePainter makePainter (bool withCache) { return { spheres, particles, 42.0f, { 0.5f, 1.0f, 1.0f, 1.0f }, width, height, withCache ? &backgroundCache : nullptr }; }
 
     const int width;
     const int height;
@@ -46,10 +46,11 @@ struct WorstCaseFrame
     VellspaceBackgroundCache backgroundCache;
 };
 
+/** Args: width, height, and 1 to draw the slow layers from the field's cache or 0 to draw every layer from scratch. */
 void paintWorstCaseFrame (benchmark::State& state)
 {
     WorstCaseFrame frame ((int) state.range (0), (int) state.range (1));
-    const auto painter = frame.makePainter();
+    const auto painter = frame.makePainter (state.range (2) != 0);
     juce::Image image (juce::Image::ARGB, frame.width, frame.height, true);
 
     // One frame first, so glyph and typeface caches are filled as they are in a running editor.
@@ -81,4 +82,4 @@ void paintWorstCaseFrame (benchmark::State& state)
 } // namespace
 
 // The editor's smallest-but-one and largest field sizes; budgets 8 ms and 25 ms per frame.
-BENCHMARK (paintWorstCaseFrame)->Args ({ 610, 481 })->Args ({ 2010, 1051 })->Unit (benchmark::kMillisecond);
+BENCHMARK (paintWorstCaseFrame)->Args ({ 610, 481, 1 })->Args ({ 2010, 1051, 1 })->Args ({ 610, 481, 0 })->Args ({ 2010, 1051, 0 })->Unit (benchmark::kMillisecond);

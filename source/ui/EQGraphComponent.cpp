@@ -2,6 +2,7 @@
 
 #include "ThemeState.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -22,10 +23,16 @@ void EQGraphComponent::setBandGains (float low, float mid, float high, float pre
     // A non-finite gain would put NaN points into the curve's path.
     const auto finiteOrZero = [] (float db)
     { return std::isfinite (db) ? db : 0.0f; };
-    lowGain = finiteOrZero (low);
-    midGain = finiteOrZero (mid);
-    highGain = finiteOrZero (high);
-    presenceGain = finiteOrZero (presence);
+    const auto gains = std::array<float, 4> { finiteOrZero (low), finiteOrZero (mid), finiteOrZero (high), finiteOrZero (presence) };
+
+    // Polled every 66 ms: an unchanged curve is not drawn again.
+    if (gains == std::array<float, 4> { lowGain, midGain, highGain, presenceGain })
+        return;
+
+    lowGain = gains[0];
+    midGain = gains[1];
+    highGain = gains[2];
+    presenceGain = gains[3];
     repaint();
 }
 

@@ -9,7 +9,7 @@ class EQGraphComponent : public juce::Component
 public:
     EQGraphComponent();
 
-    /** Gains in decibels; repaints. */
+    /** Gains in decibels; repaints when any of them changed. */
     void setBandGains (float low, float mid, float high, float presence);
 
     void paint (juce::Graphics&) override;

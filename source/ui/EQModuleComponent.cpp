@@ -40,7 +40,6 @@ void EQModuleComponent::timerCallback()
     { return value != nullptr ? value->load() : 0.0f; };
 
     graph.setBandGains (gain (bandGains[0]), gain (bandGains[1]), gain (bandGains[2]), gain (bandGains[3]));
-    graph.repaint();
 }
 
 void EQModuleComponent::paint (juce::Graphics& g)

@@ -69,7 +69,30 @@ void LevelMeterComponent::timerCallback()
 {
     decayChannel (levelLeft, peakLeft, holdLeft);
     decayChannel (levelRight, peakRight, holdRight);
-    repaint();
+
+    // Silence, or a held peak over a steady level, draws the same bars tick after tick.
+    if (const auto shown = barsShown(); shown != lastBarsShown)
+    {
+        lastBarsShown = shown;
+        repaint();
+    }
+}
+
+LevelMeterComponent::BarsShown LevelMeterComponent::barsShown() const noexcept
+{
+    const auto bar = [] (float level, float peak)
+    {
+        const auto levelDb = meterDb (level);
+        const auto peakShown = peak > 0.001f;
+
+        return std::array<float, 3> { meterPosition (levelDb),
+                                      levelDb > -6.0f ? 1.0f : 0.0f,
+                                      peakShown ? meterPosition (meterDb (peak)) : -1.0f };
+    };
+
+    const auto left = bar (levelLeft, peakLeft);
+    const auto right = bar (levelRight, peakRight);
+    return { left[0], left[1], left[2], right[0], right[1], right[2] };
 }
 
 void LevelMeterComponent::resized()

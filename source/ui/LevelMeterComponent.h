@@ -2,8 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 /** A two-bar peak meter from -60 to 0 dB with a held peak line per channel.
-    Fed every 33 ms by the editor; decays and repaints on its own timer.
+    Fed every 33 ms by the editor; decays on its own timer, which repaints
+    whenever the bars show something new.
 
     Message thread only. */
 class LevelMeterComponent : public juce::Component,
@@ -36,6 +39,11 @@ public:
     static constexpr float decayPerTick = 0.92f;
 
 private:
+    /** What the bars show: per channel the fill position, whether it is hot, and
+        the peak line's position (-1 when there is none). */
+    using BarsShown = std::array<float, 6>;
+    BarsShown barsShown() const noexcept;
+
     void paintBar (juce::Graphics&, float x, float top, float barWidth, float barHeight, float level, float peak) const;
 
     juce::String label;
@@ -45,6 +53,7 @@ private:
     float peakRight = 0.0f;
     float holdLeft = 0.0f;
     float holdRight = 0.0f;
+    BarsShown lastBarsShown = barsShown();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LevelMeterComponent)
 };

@@ -3,6 +3,7 @@
 #include "ThemeState.h"
 #include "TourFlag.h"
 #include "TourSteps.h"
+#include "VellspacePainter.h"
 #include "engine/OrvaneProcessor.h"
 #include "engine/ParameterIds.h"
 
@@ -118,6 +119,9 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     , masterPanel (processorToUse.apvts)
 {
     setLookAndFeel (&customLookAndFeel);
+
+    // The background covers every pixel, so nothing behind the editor needs painting.
+    setOpaque (true);
 
     setSize (defaultWidth, defaultHeight);
     setResizable (true, true);
@@ -247,6 +251,41 @@ void OrvaneEditor::resized()
 void OrvaneEditor::paint (juce::Graphics& g)
 {
     const auto& theme = currentTheme();
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const BackgroundKey key { getWidth(), getHeight(), footerLabel.getX(), scale, theme.isLight != 0, theme.palette };
+
+    // Every tick repaints what lies under the meters and the sphere field; the
+    // background under them changes only with the size and the theme.
+    if (! backgroundImage.isValid() || ! (key == backgroundKey))
+    {
+        backgroundKey = key;
+        backgroundImage = juce::Image (juce::Image::RGB,
+                                       juce::jmax (1, juce::roundToInt ((float) getWidth() * scale)),
+                                       juce::jmax (1, juce::roundToInt ((float) getHeight() * scale)),
+                                       false);
+
+        juce::Graphics imageGraphics (backgroundImage);
+        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
+        paintBackground (imageGraphics);
+    }
+
+    // The sphere field covers most of its bounds with opaque paint in every frame.
+    if (vellspace.isVisible())
+        for (const auto& covered : VellspacePainter::opaqueArea (vellspace.getWidth(), vellspace.getHeight()))
+            g.excludeClipRegion (covered + vellspace.getPosition());
+
+    // Kept at the resolution it lands on, so it is copied pixel for pixel. As a fill
+    // it is copied rectangle by rectangle of what needs painting, not as one image
+    // whose outline the framework would first cut to those rectangles.
+    g.setFillType (juce::FillType (backgroundImage, juce::AffineTransform::scale (1.0f / scale)));
+    g.fillAll();
+
+    footerLabel.setColour (juce::Label::textColourId, theme.palette.textDim.withAlpha (static_cast<juce::uint8> (217)));
+}
+
+void OrvaneEditor::paintBackground (juce::Graphics& g) const
+{
+    const auto& theme = currentTheme();
     const auto& palette = theme.palette;
     const auto width = getWidth();
     const auto height = getHeight();
@@ -288,8 +327,12 @@ void OrvaneEditor::paint (juce::Graphics& g)
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.drawImage (logo, logoArea, juce::RectanglePlacement::centred);
     }
+}
 
-    footerLabel.setColour (juce::Label::textColourId, palette.textDim.withAlpha (static_cast<juce::uint8> (217)));
+bool OrvaneEditor::BackgroundKey::operator== (const BackgroundKey& other) const noexcept
+{
+    return width == other.width && height == other.height && footerX == other.footerX && scale == other.scale
+           && isLight == other.isLight && palette == other.palette;
 }
 
 float OrvaneEditor::sanitiseLevel (float level) noexcept

@@ -11,6 +11,7 @@
 #include "MotionModuleComponent.h"
 #include "OrvaneLookAndFeel.h"
 #include "OutputModuleComponent.h"
+#include "ThemePalette.h"
 #include "TopBarComponent.h"
 #include "TourOverlay.h"
 #include "VellspaceComponent.h"
@@ -53,6 +54,7 @@ public:
 
 private:
     void timerCallback() override;
+    void paintBackground (juce::Graphics& g) const;
     void applyTheme();
     void toggleTheme();
     void showTourIfFirstRun();
@@ -81,6 +83,22 @@ private:
     TourOverlay tourOverlay;
 
     std::atomic<float>* motionEnabled = nullptr;
+
+    /** What the painted background depends on. */
+    struct BackgroundKey
+    {
+        int width = 0;
+        int height = 0;
+        int footerX = 0;
+        float scale = 0.0f;
+        bool isLight = false;
+        ThemePalette palette;
+
+        bool operator== (const BackgroundKey& other) const noexcept;
+    };
+
+    BackgroundKey backgroundKey;
+    juce::Image backgroundImage;
 
     /** The tour's delayed start, owned by the editor so that nothing of it
         outlives a window closed before it is due. */

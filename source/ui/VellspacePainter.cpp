@@ -25,6 +25,14 @@ juce::Rectangle<float> circle (float centreX, float centreY, float radius) noexc
 {
     return { centreX - radius, centreY - radius, 2.0f * radius, 2.0f * radius };
 }
+
+/** Graphics::fillEllipse, with one path's storage kept for many small shapes. */
+void fillEllipse (juce::Graphics& g, juce::Path& reusedPath, juce::Rectangle<float> bounds)
+{
+    reusedPath.clear();
+    reusedPath.addEllipse (bounds);
+    g.fillPath (reusedPath);
+}
 } // namespace
 
 VellspacePainter::VellspacePainter (const std::vector<SpherePoint>& spheresToDraw,
@@ -55,10 +63,15 @@ void VellspacePainter::paint (juce::Graphics& g) const
     {
         const juce::Graphics::ScopedSaveState state (g);
         clipToField (g);
-        drawBackgroundBase (g);
+
+        if (backgroundCache != nullptr)
+            drawCachedBackdrop (g);
+        else
+            drawBackgroundBase (g);
     }
 
-    drawNebulae (g, ShapeClip::own);
+    if (backgroundCache == nullptr)
+        drawNebulae (g, ShapeClip::own, time);
     drawSpiralArms (g, ShapeClip::own);
     drawStars (g, ShapeClip::own);
 
@@ -109,15 +122,35 @@ void VellspacePainter::drawWithinOwnClip (juce::Graphics& g, juce::Rectangle<flo
 
 bool VellspacePainter::touchesRoundedCorner (juce::Rectangle<int> bounds) const
 {
+    const auto corners = cornerBoxes();
+    return std::any_of (corners.begin(), corners.end(), [&] (const auto& corner)
+                        { return bounds.intersects (corner); });
+}
+
+std::array<juce::Rectangle<int>, 4> VellspacePainter::cornerBoxes() const
+{
     const auto inner = area.getSmallestIntegerContainer();
     const auto size = (int) std::ceil (cornerSize) + 1;
 
     using Box = juce::Rectangle<int>;
 
-    return bounds.intersects (Box (inner.getX(), inner.getY(), size, size))
-           || bounds.intersects (Box (inner.getRight() - size, inner.getY(), size, size))
-           || bounds.intersects (Box (inner.getX(), inner.getBottom() - size, size, size))
-           || bounds.intersects (Box (inner.getRight() - size, inner.getBottom() - size, size, size));
+    return { Box (inner.getX(), inner.getY(), size, size),
+             Box (inner.getRight() - size, inner.getY(), size, size),
+             Box (inner.getX(), inner.getBottom() - size, size, size),
+             Box (inner.getRight() - size, inner.getBottom() - size, size, size) };
+}
+
+juce::RectangleList<int> VellspacePainter::opaqueArea (int width, int height)
+{
+    // The rounded corners lie within boxes of this size; one more pixel keeps clear of
+    // edges that fall inside pixels at a fractional scale.
+    const auto corner = (int) std::ceil (cornerSize) + 2;
+    const auto inner = VellspaceGeometry::innerArea (width, height).getSmallestIntegerContainer().reduced (1);
+
+    juce::RectangleList<int> covered;
+    covered.addWithoutMerging (inner.reduced (corner - 1, 0));
+    covered.addWithoutMerging (inner.reduced (0, corner - 1));
+    return covered;
 }
 
 void VellspacePainter::clipToField (juce::Graphics& g) const
@@ -137,44 +170,169 @@ juce::ColourGradient VellspacePainter::baseGradient (juce::Rectangle<float> base
 
 void VellspacePainter::drawBackground (juce::Graphics& g) const
 {
-    drawBackgroundBase (g);
-    drawNebulae (g, ShapeClip::shared);
+    if (backgroundCache != nullptr)
+    {
+        drawCachedBackdrop (g);
+    }
+    else
+    {
+        drawBackgroundBase (g);
+        drawNebulae (g, ShapeClip::shared, time);
+    }
+
     drawSpiralArms (g, ShapeClip::shared);
     drawStars (g, ShapeClip::shared);
 }
 
 void VellspacePainter::drawBackgroundBase (juce::Graphics& g) const
 {
-    if (backgroundCache != nullptr)
-    {
-        // Kept at the resolution it lands on: unscaled it matches the direct fill pixel for pixel.
-        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const juce::Graphics::ScopedSaveState state (g);
-
-        // At a fractional scale the area's edges fall inside pixels, which the direct
-        // fill covers only partly; the same edges as a clip do the same to the image.
-        if (! juce::approximatelyEqual (scale, std::round (scale)))
-        {
-            juce::Path edges;
-            edges.addRectangle (area);
-            g.reduceClipRegion (edges);
-        }
-
-        g.drawImageTransformed (backgroundCache->baseFor (componentWidth, componentHeight, scale),
-                                juce::AffineTransform::scale (1.0f / scale));
-        return;
-    }
-
     g.setGradientFill (baseGradient (area));
     g.fillRect (area);
 }
 
-void VellspacePainter::drawNebulae (juce::Graphics& g, ShapeClip clip) const
+void VellspacePainter::drawNebulae (juce::Graphics& g) const
+{
+    drawNebulae (g, ShapeClip::shared, time);
+}
+
+void VellspacePainter::drawCachedBackdrop (juce::Graphics& g) const
+{
+    // Kept at the resolution it lands on: unscaled it matches the direct drawing pixel for pixel.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto& backdrop = backgroundCache->backdropFor (*this, scale);
+    const auto nebulaTime = backgroundCache->getNebulaTime();
+    const auto nebulae = nebulaeAt (nebulaTime);
+
+    // A pixel that the field's outline covers only partly takes each layer on its own,
+    // so there the layers are drawn one by one: in the rounded corners that a nebula
+    // reaches and, at a fractional scale, in a rim of edge pixels. Every part ends on
+    // whole pixels of the surface drawn on, as clip coverages multiply: the parts then
+    // meet without a seam. On a whole scale that makes them whole pixels of ours too,
+    // which plain rectangles clip at little cost.
+    const auto wholeScale = juce::approximatelyEqual (scale, std::round (scale));
+    const auto toPixelEdges = [scale] (juce::Rectangle<float> r, bool outwards)
+    {
+        const auto edge = [scale, outwards] (float value, bool isStart)
+        {
+            const auto pixel = value * scale;
+            return (isStart != outwards ? std::ceil (pixel) : std::floor (pixel)) / scale;
+        };
+
+        return juce::Rectangle<float>::leftTopRightBottom (edge (r.getX(), true), edge (r.getY(), true), edge (r.getRight(), false), edge (r.getBottom(), false));
+    };
+
+    const auto outer = toPixelEdges (area, true);
+    const auto whole = toPixelEdges (area, false);
+
+    std::vector<juce::Rectangle<float>> layeredParts {
+        juce::Rectangle<float>::leftTopRightBottom (outer.getX(), outer.getY(), outer.getRight(), whole.getY()),
+        juce::Rectangle<float>::leftTopRightBottom (outer.getX(), whole.getBottom(), outer.getRight(), outer.getBottom()),
+        juce::Rectangle<float>::leftTopRightBottom (outer.getX(), whole.getY(), whole.getX(), whole.getBottom()),
+        juce::Rectangle<float>::leftTopRightBottom (whole.getRight(), whole.getY(), outer.getRight(), whole.getBottom()),
+    };
+
+    std::vector<juce::Rectangle<float>> layeredCorners;
+
+    for (const auto& box : cornerBoxes())
+    {
+        const auto corner = toPixelEdges (box.toFloat(), true).getIntersection (whole);
+
+        // Where only the base shows, the image of it is exact.
+        if (std::any_of (nebulae.begin(), nebulae.end(), [&] (const Nebula& nebula)
+                         { return circle (nebula.centre.x, nebula.centre.y, nebula.radius).intersects (corner); }))
+            layeredCorners.push_back (corner);
+    }
+
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+
+        if (wholeScale)
+        {
+            g.reduceClipRegion (whole.toNearestInt());
+
+            for (const auto& corner : layeredCorners)
+                g.excludeClipRegion (corner.toNearestInt());
+        }
+        else
+        {
+            juce::Path cachedPart;
+            cachedPart.setUsingNonZeroWinding (false);
+            cachedPart.addRectangle (whole);
+
+            for (const auto& corner : layeredCorners)
+                cachedPart.addRectangle (corner);
+
+            g.reduceClipRegion (cachedPart);
+        }
+
+        g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
+    }
+
+    layeredParts.insert (layeredParts.end(), layeredCorners.begin(), layeredCorners.end());
+
+    for (const auto& part : layeredParts)
+    {
+        if (part.isEmpty() || ! g.clipRegionIntersects (part.getSmallestIntegerContainer()))
+            continue;
+
+        // The whole-pixel box first keeps the clip, and every shape's coverage table, small.
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (part.getSmallestIntegerContainer());
+
+        if (! wholeScale)
+        {
+            juce::Path outline;
+            outline.addRectangle (part);
+            g.reduceClipRegion (outline);
+        }
+
+        drawBackgroundBase (g);
+
+        for (const auto& nebula : nebulae)
+        {
+            const auto disc = circle (nebula.centre.x, nebula.centre.y, nebula.radius);
+            if (! disc.intersects (part))
+                continue;
+
+            g.setGradientFill (gradientOf (nebula));
+
+            // Well inside its disc a nebula covers every pixel wholly, as the rectangle
+            // does, without the cost of tracing the whole large disc for a few pixels.
+            const auto wellInside = nebula.radius - 1.5f;
+            const auto insideDisc = [&] (juce::Point<float> point)
+            { return point.getDistanceFrom (nebula.centre) < wellInside; };
+
+            if (insideDisc (part.getTopLeft()) && insideDisc (part.getTopRight()) && insideDisc (part.getBottomLeft()) && insideDisc (part.getBottomRight()))
+                g.fillRect (part);
+            else
+                g.fillEllipse (disc);
+        }
+    }
+}
+
+juce::Point<float> VellspacePainter::nebulaDrift (int nebula, float animationTime) noexcept
+{
+    const auto drift = 1.05f * (float) nebula + 0.08f * animationTime;
+    return { 15.0f * std::sin (drift), 10.0f * std::cos (0.7f * drift) };
+}
+
+float VellspacePainter::largestNebulaDrift (float fromTime, float toTime) noexcept
+{
+    auto largest = 0.0f;
+
+    for (int i = 0; i < nebulaCount; ++i)
+        largest = juce::jmax (largest, nebulaDrift (i, fromTime).getDistanceFrom (nebulaDrift (i, toTime)));
+
+    return largest;
+}
+
+std::array<VellspacePainter::Nebula, VellspacePainter::nebulaCount> VellspacePainter::nebulaeAt (float nebulaTime) const
 {
     // Seeded afresh every frame: the layout depends only on the size, and time makes it drift.
     juce::Random random (42);
+    std::array<Nebula, nebulaCount> nebulae;
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < nebulaCount; ++i)
     {
         const auto r1 = random.nextFloat();
         const auto r2 = random.nextFloat();
@@ -184,13 +342,28 @@ void VellspacePainter::drawNebulae (juce::Graphics& g, ShapeClip clip) const
         auto blobY = area.getY() + r2 * area.getHeight();
         const auto blobRadius = 40.0f + 120.0f * r3 + 60.0f * readings.coreY;
 
-        const auto drift = 1.05f * (float) i + 0.08f * time;
-        blobX += 15.0f * std::sin (drift);
-        blobY += 10.0f * std::cos (0.7f * drift);
+        const auto drift = nebulaDrift (i, nebulaTime);
+        blobX += drift.x;
+        blobY += drift.y;
 
-        const auto colour = nebulaColours[(size_t) (i % 3)];
-        g.setGradientFill (juce::ColourGradient (colour, blobX, blobY, juce::Colours::transparentBlack, blobX + blobRadius, blobY, true));
-        const auto blob = circle (blobX, blobY, blobRadius);
+        nebulae[(size_t) i] = { { blobX, blobY }, blobRadius, nebulaColours[(size_t) (i % 3)] };
+    }
+
+    return nebulae;
+}
+
+juce::ColourGradient VellspacePainter::gradientOf (const Nebula& nebula)
+{
+    const auto centre = nebula.centre;
+    return { nebula.colour, centre.x, centre.y, juce::Colours::transparentBlack, centre.x + nebula.radius, centre.y, true };
+}
+
+void VellspacePainter::drawNebulae (juce::Graphics& g, ShapeClip clip, float nebulaTime) const
+{
+    for (const auto& nebula : nebulaeAt (nebulaTime))
+    {
+        g.setGradientFill (gradientOf (nebula));
+        const auto blob = circle (nebula.centre.x, nebula.centre.y, nebula.radius);
 
         if (clip == ShapeClip::own)
             drawWithinOwnClip (g, blob, [&]
@@ -249,6 +422,7 @@ void VellspacePainter::drawStars (juce::Graphics& g, ShapeClip clip) const
 {
     juce::Random random (12345);
     const auto count = (int) (80.0f + 120.0f * readings.coreZ);
+    juce::Path shape;
 
     for (int j = 0; j < count; ++j)
     {
@@ -270,9 +444,9 @@ void VellspacePainter::drawStars (juce::Graphics& g, ShapeClip clip) const
 
         if (clip == ShapeClip::own)
             drawWithinOwnClip (g, star, [&]
-                               { g.fillEllipse (star); });
+                               { fillEllipse (g, shape, star); });
         else
-            g.fillEllipse (star);
+            fillEllipse (g, shape, star);
     }
 }
 
@@ -308,12 +482,21 @@ void VellspacePainter::drawFloorGrid (juce::Graphics& g, ShapeClip clip) const
         drawGridLine ({ centreX - halfLength, y, centreX + halfLength, y });
     }
 
-    for (int i = 0; i <= 8; ++i)
+    const auto drawRays = [&]
     {
-        const auto t = (float) i / 8.0f;
-        g.setColour (accent.withAlpha (0.05f + 0.12f * t * (1.0f - t)));
-        drawGridLine ({ centreX, horizonY, area.getX() + t * area.getWidth(), bottomY });
-    }
+        for (int i = 0; i <= 8; ++i)
+        {
+            const auto t = (float) i / 8.0f;
+            g.setColour (accent.withAlpha (0.05f + 0.12f * t * (1.0f - t)));
+            g.drawLine ({ centreX, horizonY, area.getX() + t * area.getWidth(), bottomY }, thickness);
+        }
+    };
+
+    // Every ray ends on the bottom edge: they share one clip of the field.
+    if (clip == ShapeClip::own)
+        drawWithinOwnClip (g, juce::Rectangle<float>::leftTopRightBottom (area.getX(), horizonY, area.getRight(), bottomY).expanded (thickness), drawRays);
+    else
+        drawRays();
 }
 
 void VellspacePainter::drawParticles (juce::Graphics& g) const
@@ -324,6 +507,7 @@ void VellspacePainter::drawParticles (juce::Graphics& g) const
 void VellspacePainter::drawParticles (juce::Graphics& g, ShapeClip clip) const
 {
     const auto colour = spacePalette().accentCyan;
+    juce::Path shape;
 
     for (const auto& particle : particles)
     {
@@ -332,9 +516,9 @@ void VellspacePainter::drawParticles (juce::Graphics& g, ShapeClip clip) const
 
         if (clip == ShapeClip::own)
             drawWithinOwnClip (g, dot, [&]
-                               { g.fillEllipse (dot); });
+                               { fillEllipse (g, shape, dot); });
         else
-            g.fillEllipse (dot);
+            fillEllipse (g, shape, dot);
     }
 }
 

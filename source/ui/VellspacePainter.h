@@ -6,6 +6,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <vector>
 
 /** Draws one frame of the sphere field: the space scene, the floor grid, the
@@ -42,6 +43,7 @@ public:
     // The steps of a frame in drawing order, for drawing it under one clip of clipToField().
     void clipToField (juce::Graphics& g) const;
     void drawBackground (juce::Graphics& g) const;
+    void drawNebulae (juce::Graphics& g) const;
     void drawFloorGrid (juce::Graphics& g) const;
     void drawParticles (juce::Graphics& g) const;
     void drawDelayRings (juce::Graphics& g) const;
@@ -49,11 +51,40 @@ public:
     void drawBorder (juce::Graphics& g) const;
     void drawReadouts (juce::Graphics& g) const;
 
+    /** The pixels of a field of this size that every frame covers with opaque
+        paint, whatever it shows: the inner area less a 1-pixel rim and its
+        rounded corners. What lies beneath them never shows. */
+    static juce::RectangleList<int> opaqueArea (int width, int height);
+
     /** A sphere is drawn at all only above this fade. */
     static constexpr float minimumVisibleFade = 0.01f;
 
     /** The radial base of the background, which depends on nothing but the area. */
     static juce::ColourGradient baseGradient (juce::Rectangle<float> area);
+
+    static constexpr int nebulaCount = 6;
+
+    /** How far one nebula has drifted from its seeded place at a time. */
+    static juce::Point<float> nebulaDrift (int nebula, float animationTime) noexcept;
+
+    /** One of the background's drifting, fading discs. */
+    struct Nebula
+    {
+        juce::Point<float> centre;
+        float radius = 0.0f;
+        juce::Colour colour;
+    };
+
+    /** Where the nebulae are, how large and in what colour, at a time. */
+    std::array<Nebula, nebulaCount> nebulaeAt (float nebulaTime) const;
+
+    /** The farthest any nebula moves between two times, in pixels. */
+    static float largestNebulaDrift (float fromTime, float toTime) noexcept;
+
+    int getWidth() const noexcept { return componentWidth; }
+    int getHeight() const noexcept { return componentHeight; }
+    float getTime() const noexcept { return time; }
+    const Readings& getReadings() const noexcept { return readings; }
 
     /** Whole percent of a 0..1 value, truncated; exact values such as 0.29 read as themselves. */
     static juce::String percentText (float value);
@@ -68,9 +99,12 @@ private:
     template <typename DrawFunction>
     void drawWithinOwnClip (juce::Graphics& g, juce::Rectangle<float> shapeBounds, DrawFunction&& draw) const;
     bool touchesRoundedCorner (juce::Rectangle<int> bounds) const;
+    std::array<juce::Rectangle<int>, 4> cornerBoxes() const;
 
     void drawBackgroundBase (juce::Graphics& g) const;
-    void drawNebulae (juce::Graphics& g, ShapeClip clip) const;
+    void drawCachedBackdrop (juce::Graphics& g) const;
+    void drawNebulae (juce::Graphics& g, ShapeClip clip, float nebulaTime) const;
+    static juce::ColourGradient gradientOf (const Nebula& nebula);
     void drawSpiralArms (juce::Graphics& g, ShapeClip clip) const;
     void drawStars (juce::Graphics& g, ShapeClip clip) const;
     void drawFloorGrid (juce::Graphics& g, ShapeClip clip) const;

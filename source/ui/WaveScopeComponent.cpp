@@ -18,7 +18,13 @@ WaveScopeComponent::~WaveScopeComponent()
 
 void WaveScopeComponent::pushSample (float value) noexcept
 {
-    samples[(size_t) writeIndex] = std::isfinite (value) ? value : 0.0f;
+    const auto stored = std::isfinite (value) ? value : 0.0f;
+
+    // A ring full of one value, fed that value again, still draws the same line.
+    sameValueRun = stored == samples[(size_t) ((writeIndex + ringSize - 1) % ringSize)] ? juce::jmin (sameValueRun + 1, ringSize + 1) : 1;
+    traceChanged = traceChanged || sameValueRun <= ringSize;
+
+    samples[(size_t) writeIndex] = stored;
     writeIndex = (writeIndex + 1) % ringSize;
 }
 
@@ -29,6 +35,10 @@ float WaveScopeComponent::getSample (int indexFromOldest) const noexcept
 
 void WaveScopeComponent::timerCallback()
 {
+    if (! traceChanged)
+        return;
+
+    traceChanged = false;
     repaint();
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 
 /** A trace of the last 512 values written into its ring, oldest at the left.
-    Repaints on its own 33 ms timer.
+    Its own 33 ms timer repaints it when values written since have changed the trace.
 
     Message thread only: a writer on another thread hands its values over
     first and pushes them from the message thread. */
@@ -30,6 +30,10 @@ public:
 private:
     std::array<float, ringSize> samples {};
     int writeIndex = 0;
+
+    // How many of the newest values are equal; a run as long as the ring is a flat line.
+    int sameValueRun = ringSize;
+    bool traceChanged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveScopeComponent)
 };

@@ -12,6 +12,7 @@
 #include "ui/TopBarComponent.h"
 #include "ui/TourFlag.h"
 #include "ui/TourOverlay.h"
+#include "ui/VellspaceComponent.h"
 #include "ui/WaveScopeComponent.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,61 @@ TEST_F (EditorTest, ThemeSwitchRecoloursTheWholeTreeAndBack)
     EXPECT_EQ (header->findColour (juce::Label::textColourId), darkPalette.accent);
     EXPECT_EQ (caption->findColour (juce::Label::textColourId), darkPalette.textDim) << "captions come back dim";
     EXPECT_EQ (renderComponent (*editor).getPixelAt (82, 480), darkPalette.panel);
+}
+
+/** The pixels of two editors' renders that no visible child covers differ nowhere. */
+testing::AssertionResult sameBackground (OrvaneEditor& editor, OrvaneEditor& reference)
+{
+    const auto image = renderComponent (editor);
+    const auto expected = renderComponent (reference);
+
+    if (image.getBounds() != expected.getBounds())
+        return testing::AssertionFailure() << "sizes differ";
+
+    juce::RectangleList<int> background (editor.getLocalBounds());
+    for (auto* child : editor.getChildren())
+        if (child->isVisible())
+            background.subtract (child->getBounds());
+
+    int compared = 0;
+    for (const auto& area : background)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x, ++compared)
+                if (image.getPixelAt (x, y) != expected.getPixelAt (x, y))
+                    return testing::AssertionFailure() << "differs at " << x << ", " << y;
+
+    return compared > 0 ? testing::AssertionSuccess() : testing::AssertionFailure() << "no background to compare";
+}
+
+TEST_F (EditorTest, BackgroundFollowsThemeAndSizeChanges)
+{
+    ScopedTheme dark (false);
+    auto editor = openEditor();
+    renderComponent (*editor);
+
+    // Each reference is painted for the first time in the state it stands for.
+    const auto freshEditor = [this] (int width, int height, bool withField)
+    {
+        auto reference = openEditor();
+        reference->setSize (width, height);
+        findComponent<VellspaceComponent> (*reference)->setVisible (withField);
+        return reference;
+    };
+
+    currentTheme().setLightTheme (1);
+    EXPECT_TRUE (sameBackground (*editor, *freshEditor (1400, 920, true))) << "after switching to light";
+
+    editor->setSize (1050, 690);
+    EXPECT_TRUE (sameBackground (*editor, *freshEditor (1050, 690, true))) << "after a resize";
+
+    // Where the sphere field does not paint, the background shows.
+    auto* field = findComponent<VellspaceComponent> (*editor);
+    field->setVisible (false);
+    EXPECT_TRUE (sameBackground (*editor, *freshEditor (1050, 690, false))) << "with the field hidden";
+    EXPECT_EQ (renderComponent (*editor).getPixelAt (field->getBounds().getCentreX(), field->getBounds().getCentreY()).getAlpha(), 255);
+
+    currentTheme().setLightTheme (0);
+    EXPECT_TRUE (sameBackground (*editor, *freshEditor (1050, 690, false))) << "back in the dark theme";
 }
 
 TEST_F (EditorTest, ThemeButtonStillWorksAfterAnotherEditorClosed)

@@ -298,3 +298,100 @@ TEST (VellspacePainterTest, ReadoutsShowWholePercentTruncated)
     for (const auto& [value, text] : cases)
         EXPECT_EQ (VellspacePainter::percentText (value), juce::String (text)) << value;
 }
+
+//==============================================================================
+namespace
+{
+juce::Image paintFrameAtScale (const VellspacePainter& painter, int width, int height, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    painter.paint (g);
+    return image;
+}
+} // namespace
+
+TEST (VellspaceBackdropCacheTest, CachedFrameMatchesThePlainDrawing)
+{
+    struct Case
+    {
+        juce::Point<int> size;
+        float scale;
+        float fade;
+    };
+
+    const Case cases[] = { { { 610, 481 }, 1.0f, 1.0f }, { { 610, 481 }, 1.0f, 0.5f }, { { 260, 338 }, 1.0f, 1.0f }, { { 2010, 1051 }, 1.0f, 1.0f }, { { 610, 481 }, 2.0f, 1.0f }, { { 260, 338 }, 1.5f, 0.5f } };
+
+    for (const auto& c : cases)
+    {
+        BusyScene scene (c.fade);
+        VellspaceBackgroundCache cache;
+        const VellspacePainter cached (scene.spheres, scene.particles, scene.time, scene.readings, c.size.x, c.size.y, &cache);
+        const VellspacePainter plain (scene.spheres, scene.particles, scene.time, scene.readings, c.size.x, c.size.y);
+
+        const auto difference = compareImages (paintFrameAtScale (cached, c.size.x, c.size.y, c.scale), paintFrameAtScale (plain, c.size.x, c.size.y, c.scale));
+        EXPECT_EQ (difference.differingPixels, 0) << c.size.toString() << " at scale " << c.scale << ", fade " << c.fade;
+    }
+}
+
+TEST (VellspaceBackdropCacheTest, NebulaeAreDrawnAfreshOnceTheyDriftHalfAPixel)
+{
+    BusyScene scene (1.0f, 20);
+    VellspaceBackgroundCache cache;
+    int freshFrames = 0, keptFrames = 0;
+
+    // Two seconds of ticks, in which the nebulae drift a couple of pixels.
+    for (int tick = 0; tick < 60; ++tick)
+    {
+        const auto time = scene.time + (float) tick / 30.0f;
+        const VellspacePainter cached (scene.spheres, scene.particles, time, scene.readings, 610, 481, &cache);
+        const VellspacePainter plain (scene.spheres, scene.particles, time, scene.readings, 610, 481);
+
+        const auto frame = paintFrame (cached, 610, 481);
+        const auto difference = compareImages (frame, paintFrame (plain, 610, 481));
+
+        if (juce::approximatelyEqual (cache.getNebulaTime(), time))
+        {
+            ++freshFrames;
+            EXPECT_EQ (difference.differingPixels, 0) << "tick " << tick;
+        }
+        else
+        {
+            ++keptFrames;
+            EXPECT_LE (VellspacePainter::largestNebulaDrift (cache.getNebulaTime(), time), VellspaceBackgroundCache::maximumNebulaDrift) << "tick " << tick;
+            EXPECT_LE (difference.largestChannelStep, 2) << "tick " << tick;
+            EXPECT_LT (difference.differingPixels, 610 * 481 / 20) << "tick " << tick;
+        }
+    }
+
+    EXPECT_GT (freshFrames, 2);
+    EXPECT_GT (keptFrames, 30);
+}
+
+TEST_F (VellspaceRenderTest, CachesFollowTheSizeAndTheScene)
+{
+    const auto raw = [this] (ParamID::Index index)
+    { return processor.apvts.getRawParameterValue (ParamID::id (index))->load(); };
+
+    const auto expectPlainFrame = [&] (const char* what)
+    {
+        const VellspacePainter::Readings readings { raw (ParamID::coreX), raw (ParamID::coreY), raw (ParamID::coreZ), raw (ParamID::delayFeedback) };
+        const VellspacePainter plain (field.getSpheres(), field.getParticles(), field.getTime(), readings, field.getWidth(), field.getHeight());
+        const auto difference = compareImages (orvane::test::renderComponent (field), paintFrame (plain, field.getWidth(), field.getHeight()));
+        EXPECT_EQ (difference.differingPixels, 0) << what;
+    };
+
+    expectPlainFrame ("first frame");
+
+    field.setSize (260, 338);
+    expectPlainFrame ("smaller");
+
+    // The nebulae grow with the core's height.
+    processor.apvts.getParameter (ParamID::id (ParamID::coreY))->setValueNotifyingHost (0.9f);
+    field.timerCallback();
+    expectPlainFrame ("larger nebulae");
+
+    field.setSize (2010, 1051);
+    expectPlainFrame ("largest");
+}
