@@ -265,6 +265,8 @@ void VellspacePainter::drawCachedBackdrop (juce::Graphics& g) const
             g.reduceClipRegion (cachedPart);
         }
 
+        // An image goes on at the context's opacity, which the last colour set.
+        g.setOpacity (1.0f);
         g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
     }
 
