@@ -273,42 +273,43 @@ void VellspacePainter::drawCachedBackdrop (juce::Graphics& g) const
     layeredParts.insert (layeredParts.end(), layeredCorners.begin(), layeredCorners.end());
 
     for (const auto& part : layeredParts)
+        if (! part.isEmpty() && g.clipRegionIntersects (part.getSmallestIntegerContainer()))
+            drawBackdropLayerByLayer (g, part, nebulae, wholeScale);
+}
+
+void VellspacePainter::drawBackdropLayerByLayer (juce::Graphics& g, juce::Rectangle<float> part, const std::array<Nebula, nebulaCount>& nebulae, bool wholeScale) const
+{
+    // The whole-pixel box first keeps the clip, and every shape's coverage table, small.
+    const juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (part.getSmallestIntegerContainer());
+
+    if (! wholeScale)
     {
-        if (part.isEmpty() || ! g.clipRegionIntersects (part.getSmallestIntegerContainer()))
+        juce::Path outline;
+        outline.addRectangle (part);
+        g.reduceClipRegion (outline);
+    }
+
+    drawBackgroundBase (g);
+
+    for (const auto& nebula : nebulae)
+    {
+        const auto disc = circle (nebula.centre.x, nebula.centre.y, nebula.radius);
+        if (! disc.intersects (part))
             continue;
 
-        // The whole-pixel box first keeps the clip, and every shape's coverage table, small.
-        const juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (part.getSmallestIntegerContainer());
+        g.setGradientFill (gradientOf (nebula));
 
-        if (! wholeScale)
-        {
-            juce::Path outline;
-            outline.addRectangle (part);
-            g.reduceClipRegion (outline);
-        }
+        // Well inside its disc a nebula covers every pixel wholly, as the rectangle
+        // does, without the cost of tracing the whole large disc for a few pixels.
+        const auto wellInside = nebula.radius - 1.5f;
+        const auto insideDisc = [&] (juce::Point<float> point)
+        { return point.getDistanceFrom (nebula.centre) < wellInside; };
 
-        drawBackgroundBase (g);
-
-        for (const auto& nebula : nebulae)
-        {
-            const auto disc = circle (nebula.centre.x, nebula.centre.y, nebula.radius);
-            if (! disc.intersects (part))
-                continue;
-
-            g.setGradientFill (gradientOf (nebula));
-
-            // Well inside its disc a nebula covers every pixel wholly, as the rectangle
-            // does, without the cost of tracing the whole large disc for a few pixels.
-            const auto wellInside = nebula.radius - 1.5f;
-            const auto insideDisc = [&] (juce::Point<float> point)
-            { return point.getDistanceFrom (nebula.centre) < wellInside; };
-
-            if (insideDisc (part.getTopLeft()) && insideDisc (part.getTopRight()) && insideDisc (part.getBottomLeft()) && insideDisc (part.getBottomRight()))
-                g.fillRect (part);
-            else
-                g.fillEllipse (disc);
-        }
+        if (insideDisc (part.getTopLeft()) && insideDisc (part.getTopRight()) && insideDisc (part.getBottomLeft()) && insideDisc (part.getBottomRight()))
+            g.fillRect (part);
+        else
+            g.fillEllipse (disc);
     }
 }
 

@@ -103,6 +103,7 @@ private:
 
     void drawBackgroundBase (juce::Graphics& g) const;
     void drawCachedBackdrop (juce::Graphics& g) const;
+    void drawBackdropLayerByLayer (juce::Graphics& g, juce::Rectangle<float> part, const std::array<Nebula, nebulaCount>& nebulae, bool wholeScale) const;
     void drawNebulae (juce::Graphics& g, ShapeClip clip, float nebulaTime) const;
     static juce::ColourGradient gradientOf (const Nebula& nebula);
     void drawSpiralArms (juce::Graphics& g, ShapeClip clip) const;
