@@ -4,20 +4,25 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
-/** Re-announces macro groups, or every parameter, to the host from the message thread.
+/** Reports values to the host again, without ever writing a parameter.
 
-    A host that changes a macro choice itself (automation or its own editor) does not
-    hear about the group members that the macro writes in response: the VST3 wrapper
-    drops every parameter report made while it applies the host's change. The values a
-    program writes when the host picks it can go unheard too. So after such a change the
-    current values are announced again, later, on the message thread. Requests may come
-    from the audio thread, so a request is only an atomic bit; a timer on the message
-    thread does the rest. */
+    A host that changes a macro choice itself (automation or its own editor) does not hear
+    about the group members that the macro writes in response: the VST3 wrapper drops every
+    report made while it applies the host's change or restores a state. A report made off the
+    plug-in's message thread reaches the host only as an output of the next processed block,
+    and one left over from before a state restore would carry a value the restore replaced.
+    So after such a change the current values are reported again at the start of the next
+    block (the wrapper hands them to the host as that block's output parameter changes), and
+    once a later block has run, the host is asked from the message thread to read every value
+    back. A report never changes a value, never comes with an edit gesture, and is repeated
+    when a write from another thread lands while it is made. */
 class MacroAnnouncer : private juce::Timer
 {
 public:
-    explicit MacroAnnouncer (MacroPresets::Writer& writerToUse);
+    /** askHostToRereadValues runs on the message thread; it may do nothing (no host). */
+    MacroAnnouncer (MacroPresets::Writer& writerToUse, std::function<void()> askHostToRereadValues);
     ~MacroAnnouncer() override;
 
     /** Any thread; allocation-free and lock-free. */
@@ -26,8 +31,9 @@ public:
     /** Any thread; allocation-free and lock-free: every parameter, each group included. */
     void requestAnnouncementOfAll() noexcept;
 
-    /** Message thread: announces everything requested since the last call. */
-    void announcePending();
+    /** The audio thread, at the start of each block: reports everything requested since the
+            last call. Allocation-free; writes no parameter. */
+    void announcePending() noexcept;
 
     bool hasPendingAnnouncements() const noexcept { return pendingRequests.load() != 0; }
 
@@ -35,9 +41,15 @@ private:
     void timerCallback() override;
 
     MacroPresets::Writer& writer;
+    std::function<void()> askHostToReread;
+
     // One bit per macro, and one above them for every parameter.
     std::atomic<std::uint32_t> pendingRequests { 0 };
     static constexpr std::uint32_t allParametersBit = 1u << MacroPresets::count;
+
+    // Reported in a block; then a later block began (the host has taken the reports).
+    std::atomic<bool> reported { false };
+    std::atomic<bool> rereadDue { false };
 
     static_assert (std::atomic<std::uint32_t>::is_always_lock_free);
 

@@ -124,29 +124,44 @@ Macro Writer::apply (const juce::String& parameterID, float newValue) noexcept
     return macro;
 }
 
+namespace
+{
+    thread_local bool reportingOnThisThread = false;
+
+    // Tells the parameter's listeners (the host's wrapper among them) its current value without
+    // setting it. A write from another thread that lands between the read and the report is
+    // reported again here, so the last report always carries the value the parameter holds.
+    void reportCurrentValue (juce::RangedAudioParameter& parameter) noexcept
+    {
+        const juce::ScopedValueSetter<bool> reporting (reportingOnThisThread, true);
+
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            const auto value = parameter.getValue();
+            parameter.sendValueChangedMessageToListeners (value);
+
+            if (parameter.getValue() == value)
+                return;
+        }
+    }
+} // namespace
+
+bool isReportingValues() noexcept
+{
+    return reportingOnThisThread;
+}
+
 void Writer::announceMembers (Macro macro) noexcept
 {
     for (auto target : targetsOf (macro))
-    {
         if (auto* parameter = parameters[static_cast<size_t> (target)])
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (parameter->getValue());
-            parameter->endChangeGesture();
-        }
-    }
+            reportCurrentValue (*parameter);
 }
 
 void Writer::announceAll() noexcept
 {
     for (auto* parameter : parameters)
-    {
         if (parameter != nullptr)
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (parameter->getValue());
-            parameter->endChangeGesture();
-        }
-    }
+            reportCurrentValue (*parameter);
 }
 } // namespace MacroPresets

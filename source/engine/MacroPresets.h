@@ -94,6 +94,11 @@ bool isMacroTarget (ParamID::Index index) noexcept;
 /** The plain values of one row, in the order of targetsOf (macro); the ping-pong flag gives 1 or 0. */
 std::array<float, 5> rowValues (Macro macro, int row) noexcept;
 
+/** True on a thread that is reporting values again (Writer::announceMembers, announceAll).
+    The parameter state passes a report on to its listeners like a change when the parameter
+    was never set since it was created: a macro listener ignores it then, as it changes nothing. */
+bool isReportingValues() noexcept;
+
 /** Writes macro rows into a parameter state. Parameter pointers are looked up once, so
         writing a row takes no string look-up and allocates nothing: it may run on the audio
         thread when a host automates a macro choice. */
@@ -106,10 +111,12 @@ public:
             change gesture. Returns the macro written, or count when parameterID is none of them. */
     Macro apply (const juce::String& parameterID, float newValue) noexcept;
 
-    /** Tells the host each member's current value again (one gesture each), changing nothing. */
+    /** Reports each member's current value to the parameter's listeners again, without a
+            gesture and without writing it. */
     void announceMembers (Macro macro) noexcept;
 
-    /** Tells the host every parameter's current value again (one gesture each), changing nothing. */
+    /** Reports every parameter's current value to its listeners again, without a gesture and
+            without writing it. */
     void announceAll() noexcept;
 
 private:

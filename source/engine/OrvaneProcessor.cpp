@@ -111,9 +111,8 @@ void OrvaneProcessor::setCurrentProgram (int index)
     if (text == nullptr || ! PresetFiles::applyFactoryProgram (apvts, *text))
         return;
 
-    // A host that picks the program itself may not hear these writes: the VST3 wrapper keeps
-    // reports made off the plug-in's message thread, or during the host's own change, from
-    // the host's view. Every value is announced again later, from the message thread.
+    // A host that picks the program from its own thread hears these writes only as the next
+    // block's output: every value is reported again there, and the host then reads them back.
     macroAnnouncer.requestAnnouncementOfAll();
 
     juce::Logger::writeToLog (juce::String ("Preset loaded: ") + FactoryPresets::names[static_cast<size_t> (program)]);
@@ -141,12 +140,26 @@ void OrvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     const ScopedOwnChange ownChange (ownChangeThread);
 
     if (HostState::restore (apvts, data, sizeInBytes))
+    {
+        // The wrapper drops reports made during a restore, and may still hold reports of values
+        // written before it (a program the host picked first): the next block reports every
+        // restored value, so that none of those older values reaches the host after it.
+        macroAnnouncer.requestAnnouncementOfAll();
         resetRequested.exchange (true);
+    }
+}
+
+void OrvaneProcessor::setIComponentHandler (Steinberg::FUnknown* handler)
+{
+    hostValueRefresh.setComponentHandler (handler);
 }
 
 //==============================================================================
 void OrvaneProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    if (MacroPresets::isReportingValues())
+        return;
+
     const auto macro = macroWriter.apply (parameterID, newValue);
 
     // A host that made this change itself is not told about the group (its wrapper drops
@@ -263,6 +276,9 @@ std::optional<double> OrvaneProcessor::getHostTempo() const
 void OrvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    // Before anything else, so that the host takes the reports with this block's output.
+    macroAnnouncer.announcePending();
 
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();

@@ -5,6 +5,7 @@
 #include "DynamicsProcessor.h"
 #include "EqChain.h"
 #include "HarmonyEngine.h"
+#include "HostValueRefresh.h"
 #include "MacroAnnouncer.h"
 #include "MacroPresets.h"
 #include "MasterSaturator.h"
@@ -27,7 +28,8 @@
     buses, smoothing states and level atomics; the host's or the message thread
     runs construction, prepareToPlay, programs, state and the editor. */
 class OrvaneProcessor : public juce::AudioProcessor,
-                        public juce::AudioProcessorValueTreeState::Listener
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::VST3ClientExtensions
 {
 public:
     OrvaneProcessor();
@@ -56,6 +58,10 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** The VST3 host's component handler, through which the host is asked to read every
+        value back after the plug-in reported values it may have missed. */
+    void setIComponentHandler (Steinberg::FUnknown* handler) override;
 
     /** Macro presets: a change of "eq.preset", "master.style", "motion.type" or "delay.mode"
         writes that choice's group of parameters at once, on the thread that made the change
@@ -157,9 +163,12 @@ private:
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
 
+    HostValueRefresh hostValueRefresh;
+
     // Declared last: built once every parameter exists, destroyed first.
     MacroPresets::Writer macroWriter { apvts };
-    MacroAnnouncer macroAnnouncer { macroWriter };
+    MacroAnnouncer macroAnnouncer { macroWriter, [this]
+                                    { hostValueRefresh.askHostToRereadValues(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneProcessor)
 };

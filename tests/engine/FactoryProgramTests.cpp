@@ -1,5 +1,4 @@
 #include "support/AudioTestHelpers.h"
-#include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 
 #include "OrvaneBinaryData.h"
@@ -9,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <optional>
 
 namespace
@@ -34,7 +32,6 @@ struct HostRecorder : juce::AudioProcessorListener
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
         changes.push_back ({ index, value });
-        allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
@@ -43,7 +40,6 @@ struct HostRecorder : juce::AudioProcessorListener
 
     std::vector<std::pair<int, float>> changes;
     std::vector<int> gestureBegins, gestureEnds;
-    bool allOnMessageThread = true;
 };
 
 std::vector<float> plainValues (OrvaneProcessor& processor)
@@ -603,10 +599,12 @@ TEST (FactoryPrograms, SwitchesAndChoicesTheProgramNamesLandExactlyOnTheirSteps)
         EXPECT_EQ (state.getParameter (between[i].first)->getValue(), stored[i]) << between[i].first;
 }
 
-TEST (FactoryPrograms, EveryValueAProgramWroteIsAnnouncedAgainFromTheMessageThread)
+TEST (FactoryPrograms, EveryValueAProgramWroteIsReportedAgainWithTheNextBlock)
 {
-    // A host that picked the program may not have heard the writes themselves.
+    // A host that picked the program from its own thread hears the writes only as the output
+    // of a block; one left over from an earlier program must not be the last it hears.
     OrvaneProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
     processor.apvts.getParameter ("delay.reverse")->setValueNotifyingHost (0.12f);
     processor.setCurrentProgram (2);
 
@@ -615,32 +613,27 @@ TEST (FactoryPrograms, EveryValueAProgramWroteIsAnnouncedAgainFromTheMessageThre
     HostRecorder host;
     processor.addListener (&host);
 
-    for (int round = 0; round < 200 && host.changes.size() < ParamID::count; ++round)
-    {
-        orvane::test::deliverPendingMessages();
-        juce::Thread::sleep (5);
-    }
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer midi;
 
-    // Once, and no more.
-    for (int round = 0; round < 20; ++round)
+    // Once, with the first block, and no more.
+    for (int i = 0; i < 3; ++i)
     {
-        orvane::test::deliverPendingMessages();
-        juce::Thread::sleep (5);
+        block.clear();
+        processor.processBlock (block, midi);
     }
 
     processor.removeListener (&host);
 
-    std::vector<int> everyParameter (ParamID::count);
-    std::iota (everyParameter.begin(), everyParameter.end(), 0);
-    EXPECT_EQ (host.gestureBegins, everyParameter);
-    EXPECT_EQ (host.gestureEnds, everyParameter);
-    EXPECT_TRUE (host.allOnMessageThread);
-    ASSERT_EQ (host.changes.size(), everyParameter.size());
+    // Reports, not edits: no gesture that a host recording automation would write.
+    EXPECT_TRUE (host.gestureBegins.empty());
+    EXPECT_TRUE (host.gestureEnds.empty());
+    ASSERT_EQ (host.changes.size(), static_cast<size_t> (ParamID::count));
 
-    for (size_t i = 0; i < everyParameter.size(); ++i)
-        EXPECT_EQ (host.changes[i], std::make_pair (everyParameter[i], normalisedBefore[i])) << ParamID::id (static_cast<ParamID::Index> (i));
+    for (int i = 0; i < ParamID::count; ++i)
+        EXPECT_EQ (host.changes[static_cast<size_t> (i)], std::make_pair (i, normalisedBefore[static_cast<size_t> (i)])) << ParamID::id (static_cast<ParamID::Index> (i));
 
-    // Announcing changes nothing.
+    // Reporting changes nothing.
     EXPECT_EQ (plainValues (processor), plainBefore);
     EXPECT_EQ (normalisedValues (processor), normalisedBefore);
     EXPECT_EQ (normalisedBefore[ParamID::delayReverse], 0.0f);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <thread>
+
 namespace
 {
 struct MacroRow
@@ -149,7 +153,7 @@ TEST (MacroAnnouncer, ReannouncesTheRequestedGroupsWithoutChangingThem)
     harness.set ("master.style", 2.0f);
 
     MacroPresets::Writer writer (harness.processor.apvts);
-    MacroAnnouncer announcer (writer);
+    MacroAnnouncer announcer (writer, {});
     HostRecorder host;
     harness.processor.addListener (&host);
 
@@ -161,9 +165,10 @@ TEST (MacroAnnouncer, ReannouncesTheRequestedGroupsWithoutChangingThem)
     announcer.announcePending();
     harness.processor.removeListener (&host);
 
+    // A report, not an edit: a host recording touch automation must not write lanes for it.
     const std::vector<int> members { ParamID::masterSaturate, ParamID::masterGlue, ParamID::masterWidth };
-    EXPECT_EQ (host.gestureBegins, members);
-    EXPECT_EQ (host.gestureEnds, members);
+    EXPECT_TRUE (host.gestureBegins.empty());
+    EXPECT_TRUE (host.gestureEnds.empty());
     ASSERT_EQ (host.changes.size(), 3u);
 
     for (size_t i = 0; i < members.size(); ++i)
@@ -181,7 +186,7 @@ TEST (MacroAnnouncer, ARequestForEveryParameterAnnouncesEachOnceWithoutChangingI
     ProcessorHarness harness;
     auto& parameters = harness.processor.getParameters();
     MacroPresets::Writer writer (harness.processor.apvts);
-    MacroAnnouncer announcer (writer);
+    MacroAnnouncer announcer (writer, {});
 
     // Every program, and states scattered by a host (switches and choices between their steps too).
     juce::Random random (20260611);
@@ -210,16 +215,16 @@ TEST (MacroAnnouncer, ARequestForEveryParameterAnnouncesEachOnceWithoutChangingI
         EXPECT_FALSE (announcer.hasPendingAnnouncements());
         harness.processor.removeListener (&host);
 
-        // Each parameter once, in its own gesture, with the value it holds: the group requested
+        // Each parameter once, without a gesture, with the value it holds: the group requested
         // beside it is among them.
         ASSERT_EQ (host.changes.size(), static_cast<size_t> (ParamID::count));
+        EXPECT_TRUE (host.gestureBegins.empty());
+        EXPECT_TRUE (host.gestureEnds.empty());
 
         for (int i = 0; i < ParamID::count; ++i)
         {
             const auto slot = static_cast<size_t> (i);
             EXPECT_EQ (host.changes[slot], std::make_pair (i, normalised[slot])) << state << " " << ParamID::id (static_cast<ParamID::Index> (i));
-            EXPECT_EQ (host.gestureBegins[slot], i);
-            EXPECT_EQ (host.gestureEnds[slot], i);
             EXPECT_EQ (parameters[i]->getValue(), normalised[slot]) << state << " " << ParamID::id (static_cast<ParamID::Index> (i));
             EXPECT_EQ (harness.get (ParamID::id (static_cast<ParamID::Index> (i))), plain[slot]) << state << " " << ParamID::id (static_cast<ParamID::Index> (i));
         }
@@ -242,4 +247,55 @@ TEST (MacroPresets, AnAutomatedChoiceWritesItsGroupWithoutAllocating)
 
     EXPECT_EQ (allocations.getCount(), 0u);
     EXPECT_NEAR (harness.get ("delay.time"), 500.0f, 1.0e-3f);
+}
+
+TEST (MacroAnnouncer, AnnouncingWhileAnotherThreadChoosesProgramsKeepsTheLastProgram)
+{
+    constexpr int numPrograms = 17;
+    std::vector<std::vector<float>> programValues;
+
+    for (int program = 0; program < numPrograms; ++program)
+    {
+        ProcessorHarness reference;
+        reference.processor.setCurrentProgram (program);
+        std::vector<float> values;
+        for (auto* parameter : reference.processor.getParameters())
+            values.push_back (parameter->getValue());
+        programValues.push_back (values);
+    }
+
+    ProcessorHarness harness;
+    MacroPresets::Writer writer (harness.processor.apvts);
+    MacroAnnouncer announcer (writer, {});
+    juce::Random random (20261214);
+    int failures = 0;
+
+    for (int round = 0; round < 100 && failures < 5; ++round)
+    {
+        const std::array<int, 3> programs { random.nextInt (numPrograms), random.nextInt (numPrograms), random.nextInt (numPrograms) };
+        std::atomic<bool> choosing { true };
+
+        // A host picking programs on its own thread while the announcements go out on another.
+        std::thread host ([&]
+                          {
+            for (const auto program : programs)
+                harness.processor.setCurrentProgram (program);
+            choosing = false; });
+
+        while (choosing)
+        {
+            announcer.requestAnnouncementOfAll();
+            announcer.announcePending();
+        }
+
+        host.join();
+
+        const auto& expected = programValues[static_cast<size_t> (programs.back())];
+        for (int i = 0; i < ParamID::count; ++i)
+        {
+            const auto value = harness.processor.getParameters()[i]->getValue();
+            EXPECT_EQ (value, expected[static_cast<size_t> (i)]) << "round " << round << ", program " << programs.back() << ": " << ParamID::id (static_cast<ParamID::Index> (i));
+            failures += value != expected[static_cast<size_t> (i)];
+        }
+    }
 }

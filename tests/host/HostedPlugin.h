@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/ParameterIds.h"
+#include "support/MessagePump.h"
 
 #include <limits>
 #include <map>
@@ -78,15 +79,18 @@ struct Hosted
         instance->processBlock (buffer, midi);
     }
 
-    // Lets the plug-in's own message thread run what it has queued, and flushes what it reported.
+    // Lets the plug-in's own message thread run what it has queued, flushes what it reported,
+    // and runs what the plug-in asked of the host's message thread.
     void settle()
     {
         for (int i = 0; i < 10; ++i)
         {
             processBlock();
             juce::Thread::sleep (20);
+            orvane::test::deliverPendingMessages();
         }
         processBlock();
+        orvane::test::deliverPendingMessages();
     }
 
     juce::AudioProcessorParameter& parameter (const char* identifier)
@@ -127,6 +131,36 @@ inline std::map<juce::String, juce::String> pluginSideValues (juce::AudioPluginI
             values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
 
     return values;
+}
+
+// What the host itself shows for each of our parameters.
+inline std::vector<float> hostView (juce::AudioPluginInstance& instance)
+{
+    std::vector<float> values;
+
+    for (int i = 0; i < ParamID::count; ++i)
+        values.push_back (instance.getParameters()[i]->getValue());
+
+    return values;
+}
+
+// Waits (bounded) for a condition that another thread of the plug-in brings about, processing
+// now and then as a host does.
+template <typename Condition>
+bool eventually (Condition&& condition, Hosted& hosted)
+{
+    for (int attempt = 0; attempt < 300; ++attempt)
+    {
+        if (condition())
+            return true;
+
+        juce::Thread::sleep (10);
+        orvane::test::deliverPendingMessages();
+        if (attempt % 10 == 9)
+            hosted.processBlock();
+    }
+
+    return condition();
 }
 
 inline float pluginSideValue (juce::AudioPluginInstance& instance, const juce::String& identifier)

@@ -6,37 +6,6 @@
 
 #include <functional>
 
-namespace
-{
-// Waits (bounded) for a condition that another thread of the plug-in brings about.
-template <typename Condition>
-bool eventually (Condition&& condition, Hosted& hosted)
-{
-    for (int attempt = 0; attempt < 300; ++attempt)
-    {
-        if (condition())
-            return true;
-
-        juce::Thread::sleep (10);
-        if (attempt % 10 == 9)
-            hosted.processBlock();
-    }
-
-    return condition();
-}
-
-// What the host itself shows for each of our parameters.
-std::vector<float> hostView (juce::AudioPluginInstance& instance)
-{
-    std::vector<float> values;
-
-    for (int i = 0; i < ParamID::count; ++i)
-        values.push_back (instance.getParameters()[i]->getValue());
-
-    return values;
-}
-} // namespace
-
 TEST (HostedPresets, AFreshInstanceRestoresEveryValueTheHostSaved)
 {
     Hosted source;
