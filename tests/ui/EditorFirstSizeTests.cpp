@@ -83,6 +83,29 @@ TEST (EditorFirstSize, OpensAtTheDefaultSizeOnTheTestDisplay)
     EXPECT_EQ (editor->getHeight(), 920);
 }
 
+// A plug-in's window belongs to its host: the size the host gives the editor
+// stays, even where it is larger than the display.
+TEST (EditorFirstSize, AHostsChosenSizeStays)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display for the window";
+
+    OrvaneProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (editor, nullptr);
+
+    {
+        juce::DocumentWindow hostWindow ("Host", juce::Colours::black, 0);
+        hostWindow.setContentNonOwned (editor.get(), true);
+        editor->setSize (2100, 1380);
+        hostWindow.setVisible (true);
+        deliverPendingMessages();
+
+        EXPECT_EQ (editor->getWidth(), 2100);
+        EXPECT_EQ (editor->getHeight(), 1380);
+    }
+}
+
 /** The standalone application's own window around a fresh processor, as the
     framework's standalone application makes it. */
 class StandaloneWindowTest : public ::testing::Test
@@ -281,10 +304,13 @@ TEST_F (StandaloneWindowTest, ShownWindowLiesOnTheDisplay)
         EXPECT_EQ (editor->getHeight(), 920);
     }
 
-    // Once shown, the size and place are the user's: nothing moves it back.
+    // Once shown, the size and place are the user's: nothing moves or shrinks it back.
     standalone.setTopLeftPosition (display->userArea.getPosition() + juce::Point<int> (40, 30));
+    editor->setSize (2100, 1380);
     deliverPendingMessages();
     EXPECT_EQ (standalone.getPosition(), display->userArea.getPosition() + juce::Point<int> (40, 30));
+    EXPECT_EQ (editor->getWidth(), 2100);
+    EXPECT_EQ (editor->getHeight(), 1380);
 }
 
 // "Reset to default state" puts a new editor into the open window: it too fits.
