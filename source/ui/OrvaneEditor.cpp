@@ -197,7 +197,10 @@ juce::Rectangle<int> OrvaneEditor::initialEditorSize (juce::Rectangle<int> userA
     auto width = juce::roundToInt (height * ratio);
 
     while (width > availableWidth && height > 0)
-        width = juce::roundToInt (--height * ratio);
+    {
+        --height;
+        width = juce::roundToInt (height * ratio);
+    }
 
     if (width < minimumWidth || height < minimumHeight)
         return { minimumWidth, minimumHeight };
