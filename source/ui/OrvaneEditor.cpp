@@ -79,6 +79,16 @@ void recolourTree (juce::Component& component, const ThemePalette& palette)
         recolourTree (*child, palette);
 }
 
+/** A new editor does not yet know the display it will show on: the main display
+    stands for it. With no display at all, the default size stands. */
+juce::Rectangle<int> userAreaForNewEditor()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return display->userArea;
+
+    return { OrvaneEditor::defaultWidth, OrvaneEditor::defaultHeight };
+}
+
 /** The areas the tour frames: the bounds that the layout gives those children. */
 TourLayout tourLayoutOf (const OrvaneEditor::Layout& layout)
 {
@@ -123,9 +133,10 @@ OrvaneEditor::OrvaneEditor (OrvaneProcessor& processorToUse)
     // The background covers every pixel, so nothing behind the editor needs painting.
     setOpaque (true);
 
-    setSize (defaultWidth, defaultHeight);
+    const auto firstSize = initialEditorSize (userAreaForNewEditor());
+    setSize (firstSize.getWidth(), firstSize.getHeight());
     setResizable (true, true);
-    setResizeLimits (1050, 690, 2800, 1840);
+    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     getConstrainer()->setFixedAspectRatio (static_cast<double> (defaultWidth) / static_cast<double> (defaultHeight));
 
     topBar.onToggleTheme = [this]
@@ -169,6 +180,37 @@ OrvaneEditor::~OrvaneEditor()
     stopTimer();
     setLookAndFeel (nullptr);
     currentTheme().onThemeChanged = nullptr;
+}
+
+juce::Rectangle<int> OrvaneEditor::initialEditorSize (juce::Rectangle<int> userArea)
+{
+    const auto availableWidth = juce::jmax (0, userArea.getWidth());
+    const auto availableHeight = juce::jmax (0, userArea.getHeight());
+
+    if (defaultWidth <= availableWidth && defaultHeight <= availableHeight)
+        return { defaultWidth, defaultHeight };
+
+    // The tallest size whose width, rounded as the editor's constrainer rounds
+    // it, still fits: the constrainer then keeps that size as it is.
+    const auto ratio = static_cast<double> (defaultWidth) / static_cast<double> (defaultHeight);
+    auto height = juce::jmin (availableHeight, static_cast<int> (std::floor (availableWidth / ratio)));
+    auto width = juce::roundToInt (height * ratio);
+
+    while (width > availableWidth && height > 0)
+    {
+        --height;
+        width = juce::roundToInt (height * ratio);
+    }
+
+    if (width < minimumWidth || height < minimumHeight)
+        return { minimumWidth, minimumHeight };
+
+    return { width, height };
+}
+
+void OrvaneEditor::fitStandaloneWindow (juce::Rectangle<int> userArea)
+{
+    windowFitter.fitInto (userArea);
 }
 
 OrvaneEditor::Layout OrvaneEditor::computeLayout (int width, int height)

@@ -11,6 +11,7 @@
 #include "MotionModuleComponent.h"
 #include "OrvaneLookAndFeel.h"
 #include "OutputModuleComponent.h"
+#include "StandaloneWindowFitter.h"
 #include "ThemePalette.h"
 #include "TopBarComponent.h"
 #include "TourOverlay.h"
@@ -48,8 +49,22 @@ public:
         silence and anything absurd is capped, so a fault never pins a meter. */
     static float sanitiseLevel (float level) noexcept;
 
+    /** The size a new editor opens at on a display whose usable area is userArea:
+        the default wherever that fits, else the largest size at the fixed ratio
+        that does, never below the smallest size allowed. */
+    static juce::Rectangle<int> initialEditorSize (juce::Rectangle<int> userArea);
+
+    /** In the standalone application: sizes the editor and places the window
+        around it so that the whole window, title bar and notice included, lies
+        inside userArea. The window does this by itself when it first shows. */
+    void fitStandaloneWindow (juce::Rectangle<int> userArea);
+
     static constexpr int defaultWidth = 1400;
     static constexpr int defaultHeight = 920;
+    static constexpr int minimumWidth = 1050;
+    static constexpr int minimumHeight = 690;
+    static constexpr int maximumWidth = 2800;
+    static constexpr int maximumHeight = 1840;
     static constexpr int copyrightYear = 2026;
 
 private:
@@ -113,6 +128,7 @@ private:
     };
 
     TourDelay tourDelay { *this };
+    StandaloneWindowFitter windowFitter { *this, &OrvaneEditor::initialEditorSize };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneEditor)
 };
