@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace HostState
@@ -42,6 +43,29 @@ namespace
         return BoundedXml::parse (juce::String::fromUTF8 (text.get(), numBytes));
     }
 
+    const juce::String presetNameAttribute ("presetName");
+    const juce::String programAttribute ("program");
+    constexpr int longestPresetName = 256;
+
+    PresetIdentity identityOf (const juce::String& name, const std::optional<juce::String>& program, int numPrograms)
+    {
+        if (name.isEmpty() || name.length() > longestPresetName)
+            return {};
+
+        PresetIdentity identity { name, -1 };
+
+        if (program.has_value())
+        {
+            const auto text = program->trim();
+            const auto index = text.getIntValue();
+
+            if (text.isNotEmpty() && text.containsOnly ("0123456789") && text.length() <= 3 && juce::isPositiveAndBelow (index, numPrograms))
+                identity.program = index;
+        }
+
+        return identity;
+    }
+
     // Longer texts are kept as the number they spell, not as the text.
     constexpr int longestValueText = 64;
 
@@ -52,21 +76,34 @@ namespace
     };
 } // namespace
 
-void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destination)
+void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destination, const PresetIdentity& shown)
 {
     destination.reset();
 
     if (const auto xml = state.copyState().createXml())
+    {
+        if (shown.name.isNotEmpty())
+            xml->setAttribute (presetNameAttribute, shown.name);
+
+        if (shown.program >= 0)
+            xml->setAttribute (programAttribute, shown.program);
+
         juce::AudioProcessor::copyXmlToBinary (*xml, destination);
+    }
 }
 
-bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int sizeInBytes)
+bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int sizeInBytes, PresetIdentity* restoredIdentity, int numPrograms)
 {
     const auto xml = readXml (data, sizeInBytes);
     const auto stateType = state.state.getType();
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
         return false;
+
+    if (restoredIdentity != nullptr)
+        *restoredIdentity = identityOf (xml->getStringAttribute (presetNameAttribute),
+                                        xml->hasAttribute (programAttribute) ? std::optional<juce::String> (xml->getStringAttribute (programAttribute)) : std::nullopt,
+                                        numPrograms);
 
     // Only the PARAM children of known parameters are kept, with their id and value: whatever
     // else a state holds would be written back at every later save (the framework's writer

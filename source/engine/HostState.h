@@ -8,8 +8,19 @@ namespace HostState
 {
 inline constexpr juce::uint32 magic = 0x21324356;
 
-/** Replaces destination with the current parameter state. */
-void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destination);
+/** The preset last applied to an instance, which travels with its state: the name the preset
+    box shows (empty for none) and, for a factory program, its index (-1 otherwise). Both are
+    attributes of the root, "presetName" and "program", written only when set. */
+struct PresetIdentity
+{
+    juce::String name;
+    int program = -1;
+
+    bool operator== (const PresetIdentity& other) const { return name == other.name && program == other.program; }
+};
+
+/** Replaces destination with the current parameter state and the preset shown. */
+void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destination, const PresetIdentity& shown = {});
 
 /** Restores a block written by save. Returns false, changing nothing, for a block that is
         too short, lacks the magic, has no text, is over 1 MB, is not plain XML or nested too
@@ -20,6 +31,11 @@ void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destina
         value that is not finite as a float ("1e39", "inf", "nan") is skipped: that parameter
         keeps its current value. Every stored parameter ends exactly on its stored value,
         a switch that a host left between its steps included, and every stored macro member
-        keeps its stored value whatever its place relative to its macro choice. */
-bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int sizeInBytes);
+        keeps its stored value whatever its place relative to its macro choice.
+
+        restoredIdentity, when given, receives the preset the state shows: a state without
+        "presetName" (one written before the name was kept) shows none; a name longer than
+        256 characters counts as absent, and so does a "program" that is not a whole number
+        from 0 to numPrograms - 1. */
+bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int sizeInBytes, PresetIdentity* restoredIdentity = nullptr, int numPrograms = 0);
 } // namespace HostState

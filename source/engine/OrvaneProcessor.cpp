@@ -111,6 +111,8 @@ void OrvaneProcessor::setCurrentProgram (int index)
     if (text == nullptr || ! PresetFiles::applyFactoryProgram (apvts, *text))
         return;
 
+    setActivePreset ({ FactoryPresets::names[static_cast<size_t> (program)], program });
+
     // A host that picks the program from its own thread hears these writes only as the next
     // block's output: every value is reported again there, and the host then reads them back.
     macroAnnouncer.requestAnnouncementOfAll();
@@ -132,15 +134,23 @@ void OrvaneProcessor::changeProgramName (int, const juce::String&) {}
 //==============================================================================
 void OrvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    HostState::save (apvts, destData);
+    HostState::save (apvts, destData, getActivePreset());
 }
 
 void OrvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const ScopedOwnChange ownChange (ownChangeThread);
+    HostState::PresetIdentity shown;
 
-    if (HostState::restore (apvts, data, sizeInBytes))
+    if (HostState::restore (apvts, data, sizeInBytes, &shown, FactoryPresets::count))
     {
+        // The program a host reads back is the one whose values it hears, and a host that
+        // selects that program again after the restore changes nothing.
+        if (shown.program >= 0)
+            currentProgram.store (shown.program);
+
+        setActivePreset (shown);
+
         // The wrapper drops reports made during a restore, and may still hold reports of values
         // written before it (a program the host picked first): the next block reports every
         // restored value, so that none of those older values reaches the host after it.
@@ -191,7 +201,24 @@ juce::File OrvaneProcessor::getUserPresetFolder()
 void OrvaneProcessor::randomiseScene()
 {
     SceneRandomiser::randomise (apvts, juce::Random::getSystemRandom());
+    setActivePreset ({});
     resetRequested.exchange (true);
+}
+
+HostState::PresetIdentity OrvaneProcessor::getActivePreset() const
+{
+    const juce::SpinLock::ScopedLockType lock (activePresetLock);
+    return activePreset;
+}
+
+void OrvaneProcessor::setActivePreset (const HostState::PresetIdentity& preset)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (activePresetLock);
+        activePreset = preset;
+    }
+
+    ++activePresetSerial;
 }
 
 bool OrvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -5,6 +5,7 @@
 #include "DynamicsProcessor.h"
 #include "EqChain.h"
 #include "HarmonyEngine.h"
+#include "HostState.h"
 #include "HostValueRefresh.h"
 #include "MacroAnnouncer.h"
 #include "MacroPresets.h"
@@ -85,6 +86,17 @@ public:
         effect state. Message thread. */
     void randomiseScene();
 
+    /** The factory program or user preset last applied to this instance, as the preset box
+        shows it; an empty name when none was (a fresh instance, INIT, RNDM, a restored state
+        that names none). A program sets it itself; the editor sets it for a user preset it
+        loaded or saved. It travels with the host state. Any thread but the audio thread. */
+    HostState::PresetIdentity getActivePreset() const;
+    void setActivePreset (const HostState::PresetIdentity& preset);
+
+    /** Changes whenever the active preset is set, so that an open editor can follow a
+        program that the host chose. */
+    int getActivePresetSerial() const noexcept { return activePresetSerial.load(); }
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     /** Sets the EQ's coefficients from the current gain parameters and sample rate.
@@ -153,6 +165,10 @@ private:
     /** Marks the thread running a state restore: the host re-reads every value after it,
         so the macro groups written on the way need no second announcement. */
     class ScopedOwnChange;
+
+    mutable juce::SpinLock activePresetLock;
+    HostState::PresetIdentity activePreset;
+    std::atomic<int> activePresetSerial { 0 };
 
     std::atomic<bool> resetRequested { false };
     std::atomic<int> currentProgram { 0 };

@@ -401,6 +401,8 @@ void OrvaneEditor::timerCallback()
 
     // Flat as soon as motion is switched off, even while no audio runs.
     motionPanel.getScope().pushSample (motionOn ? processorRef.motionLfoValue.load (std::memory_order_relaxed) : 0.0f);
+
+    topBar.followActivePreset();
 }
 
 void OrvaneEditor::toggleTheme()

@@ -43,9 +43,9 @@ TopBarComponent::TopBarComponent (OrvaneProcessor& processorToUse, juce::AudioPr
     productLogo = juce::ImageCache::getFromMemory (BinaryData::logo_light_png, BinaryData::logo_light_pngSize);
     productLogoDark = juce::ImageCache::getFromMemory (BinaryData::logo_dark_png, BinaryData::logo_dark_pngSize);
 
-    // Opening the editor shows the first program and loads nothing.
+    // Opening the editor shows the preset that is active and loads nothing.
     refreshPresetList();
-    presetBox.setSelectedId (1, juce::dontSendNotification);
+    showActivePreset();
     presetBox.onChange = [this]
     { loadSelectedPreset(); };
 
@@ -72,7 +72,7 @@ TopBarComponent::TopBarComponent (OrvaneProcessor& processorToUse, juce::AudioPr
     randomButton.onClick = [this]
     {
         processor.randomiseScene();
-        showNoPresetName();
+        showActivePreset();
     };
     randomButton.setTooltip ("Randomize Vellspace + FX parameters for a fresh sound");
     addAndMakeVisible (randomButton);
@@ -175,7 +175,8 @@ void TopBarComponent::resetAllParameters()
     for (auto* parameter : processor.getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
-    showNoPresetName();
+    processor.setActivePreset ({});
+    showActivePreset();
 }
 
 juce::PopupMenu TopBarComponent::createMainMenu()
@@ -307,8 +308,50 @@ void TopBarComponent::loadSelectedPreset()
     const auto applied = juce::isPositiveAndBelow (index, listedUserFiles.size())
                          && processor.loadPresetFromFile (listedUserFiles.getReference (index));
 
-    if (! applied)
+    if (applied)
+        processor.setActivePreset ({ presetBox.getItemText (presetBox.indexOfItemId (id)), -1 });
+
+    showActivePreset();
+}
+
+void TopBarComponent::showActivePreset()
+{
+    shownPresetSerial = processor.getActivePresetSerial();
+    const auto active = processor.getActivePreset();
+
+    if (juce::isPositiveAndBelow (active.program, processor.getNumPrograms()))
+    {
+        presetBox.setSelectedId (active.program + 1, juce::dontSendNotification);
+        return;
+    }
+
+    if (active.name.isEmpty())
+    {
         showNoPresetName();
+        return;
+    }
+
+    for (int j = 0; j < listedUserFiles.size(); ++j)
+    {
+        const auto id = getFirstUserPresetId() + j;
+
+        if (presetBox.indexOfItemId (id) >= 0 && presetBox.getItemText (presetBox.indexOfItemId (id)) == active.name)
+        {
+            presetBox.setSelectedId (id, juce::dontSendNotification);
+            return;
+        }
+    }
+
+    // A user preset that is not in this folder (a project from another machine): its name
+    // is shown all the same.
+    showNoPresetName();
+    presetBox.setText (active.name, juce::dontSendNotification);
+}
+
+void TopBarComponent::followActivePreset()
+{
+    if (processor.getActivePresetSerial() != shownPresetSerial)
+        showActivePreset();
 }
 
 void TopBarComponent::showNoPresetName()
@@ -424,16 +467,20 @@ void TopBarComponent::writePresetFile (const juce::File& target)
 
     refreshPresetList();
 
-    // Show the new preset without loading it again; a file saved elsewhere
-    // is not in the list and leaves nothing selected.
+    // Show the new preset without loading it again: what plays is now that preset. A file
+    // saved elsewhere is not in the list and leaves nothing shown.
+    processor.setActivePreset ({});
+
     for (int j = 0; j < listedUserFiles.size(); ++j)
     {
         if (listedUserFiles.getReference (j).getFullPathName().equalsIgnoreCase (target.getFullPathName()))
         {
-            presetBox.setSelectedId (getFirstUserPresetId() + j, juce::dontSendNotification);
+            processor.setActivePreset ({ presetBox.getItemText (presetBox.indexOfItemId (getFirstUserPresetId() + j)), -1 });
             break;
         }
     }
+
+    showActivePreset();
 }
 
 //==============================================================================

@@ -45,6 +45,14 @@ public:
     static std::unique_ptr<juce::FileChooser> makeSavePresetChooser (const juce::File& initialFile);
     void presetSaved (const juce::FileChooser& chooser);
 
+    /** Shows the preset the processor holds as active: a factory program or a user file by
+        its entry, another user preset by its name, nothing when none is active. */
+    void showActivePreset();
+
+    /** The editor's tick: shows the active preset again when it changed (a host chose a
+        program, or restored a state). */
+    void followActivePreset();
+
     /** Saves to the file picked in the save dialog, as ".xml". When that
         renames the pick onto another existing file, which the dialog never
         warned about, the user is asked before it is replaced. */
@@ -101,6 +109,8 @@ private:
 
     // The entry "<" and ">" step from while the box shows no name; -1 for none.
     int unnamedStepIndex = -1;
+
+    int shownPresetSerial = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBarComponent)
 };

@@ -96,6 +96,21 @@ TEST (HostedPrograms, AProjectReopenedTheWayADawDoesKeepsTheEditsMadeAfterItsPro
         restoredView = hostView (*plain.instance);
     }
 
+    // A host that restores first and then selects the program it remembers changes nothing:
+    // the restored state says which program it holds.
+    {
+        Hosted target;
+        ASSERT_NE (target.instance, nullptr);
+        target.instance->setStateInformation (project.getData(), static_cast<int> (project.getSize()));
+        target.settle();
+        EXPECT_EQ (target.instance->getCurrentProgram(), shimmerCathedral);
+
+        target.instance->setCurrentProgram (shimmerCathedral);
+        deliverToController (target);
+        target.settle();
+        EXPECT_EQ (pluginSideValues (*target.instance), savedValues);
+    }
+
     for (int reopen = 0; reopen < 8; ++reopen)
     {
         Hosted target;

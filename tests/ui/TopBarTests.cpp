@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,7 +279,7 @@ TEST_F (TopBarTest, WithoutUserFilesTheBoxListsTheFactoryPresetsOnly)
         EXPECT_EQ (box.getItemId (i), i + 1);
     }
 
-    EXPECT_EQ (box.getSelectedId(), 1) << "opening shows the first program";
+    EXPECT_EQ (box.getSelectedId(), 0) << "a fresh instance plays no preset";
     EXPECT_EQ (box.getRootMenu()->getNumItems(), 18) << "one heading, no separator, no USER heading";
 }
 
@@ -328,7 +330,7 @@ TEST_F (TopBarTest, SteppingRunsThroughFactoryThenUserEntriesWithoutWrapping)
     const auto firstUser = bar->getFirstUserPresetId();
 
     bar->selectPreviousPreset();
-    EXPECT_EQ (box.getSelectedId(), 1) << "no step before the first entry";
+    EXPECT_EQ (box.getSelectedId(), 0) << "no step before the first entry";
 
     std::vector<int> visited;
 
@@ -340,10 +342,10 @@ TEST_F (TopBarTest, SteppingRunsThroughFactoryThenUserEntriesWithoutWrapping)
 
     std::vector<int> expected;
 
-    for (int id = 2; id <= numPrograms(); ++id)
+    for (int id = 1; id <= numPrograms(); ++id)
         expected.push_back (id);
 
-    expected.insert (expected.end(), { firstUser, firstUser + 1, firstUser + 1, firstUser + 1 });
+    expected.insert (expected.end(), { firstUser, firstUser + 1, firstUser + 1 });
     EXPECT_EQ (visited, expected);
     EXPECT_EQ (box.getText(), "Zed");
 
@@ -392,14 +394,10 @@ TEST_F (TopBarTest, UserEntriesLoadTheFileTheyShowedEvenAfterTheFolderChanged)
     EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.5f) << "the vanished file loads nothing";
 }
 
-TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromThere)
+TEST_F (TopBarTest, BoxNamesNoPresetAfterInitOrRandomAndStepsOnFromThere)
 {
-    writePresetSettingWet ("a.xml", 0.1f);
-    presetFolder.getChildFile ("b-empty.xml").replaceWithText ("<ORVANEFXP/>");
-    writePresetSettingWet ("c.xml", 0.3f);
     makeBar();
     auto& box = bar->getPresetBox();
-    const auto firstUser = bar->getFirstUserPresetId();
 
     const auto click = [this] (const juce::String& text)
     {
@@ -417,7 +415,6 @@ TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromTh
     const Case cases[] {
         { "INIT", 5, 4, 6 },
         { "RNDM", 5, 4, 6 },
-        { ">", firstUser, firstUser, firstUser + 2 },
     };
 
     for (const auto& c : cases)
@@ -437,7 +434,96 @@ TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromTh
         }
     }
 
-    EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.3f) << "the entry stepped to was loaded";
+    EXPECT_EQ (processor.getCurrentProgram(), 5) << "the entry stepped to was loaded";
+}
+
+TEST_F (TopBarTest, TheBoxNamesThePresetLastAppliedToTheInstance)
+{
+    writePresetSettingWet ("Lead.xml", 0.4f);
+
+    // A program chosen in one editor is what a reopened editor shows.
+    makeBar();
+    auto& box = bar->getPresetBox();
+    box.setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    makeBar();
+    EXPECT_EQ (bar->getPresetBox().getText(), "004 Reverse Vell Delay");
+
+    // So is a user preset, by its entry.
+    bar->getPresetBox().setSelectedId (bar->getFirstUserPresetId(), juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.4f);
+    makeBar();
+    EXPECT_EQ (bar->getPresetBox().getSelectedId(), bar->getFirstUserPresetId());
+    EXPECT_EQ (bar->getPresetBox().getText(), "Lead");
+
+    // A program the host chooses while the editor is open shows at the editor's next tick.
+    processor.setCurrentProgram (10);
+    bar->followActivePreset();
+    EXPECT_EQ (bar->getPresetBox().getText(), "011 Velvet Doubler");
+
+    // INIT names none, in this editor and the next.
+    button ("INIT").triggerClick();
+    orvane::test::deliverPendingMessages();
+    EXPECT_TRUE (bar->getPresetBox().getText().isEmpty());
+    makeBar();
+    EXPECT_TRUE (bar->getPresetBox().getText().isEmpty());
+}
+
+TEST_F (TopBarTest, TheNameShownTravelsWithTheHostState)
+{
+    writePresetSettingWet ("Lead.xml", 0.4f);
+
+    struct Case
+    {
+        const char* description;
+        std::function<void (OrvaneProcessor&)> prepare;
+        juce::String shown;
+        int program;
+    };
+
+    const std::vector<Case> cases {
+        { "a program", [] (OrvaneProcessor& p)
+          { p.setCurrentProgram (3); },
+          "004 Reverse Vell Delay", 3 },
+        { "a user preset", [] (OrvaneProcessor& p)
+          { p.setActivePreset ({ "Lead", -1 }); },
+          "Lead", 0 },
+        { "a user preset from elsewhere", [] (OrvaneProcessor& p)
+          { p.setActivePreset ({ "Rock & Roll <live>", -1 }); },
+          "Rock & Roll <live>", 0 },
+        { "nothing", [] (OrvaneProcessor&) {}, "", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        OrvaneProcessor source;
+        c.prepare (source);
+        juce::MemoryBlock state;
+        source.getStateInformation (state);
+
+        // Into an instance that showed something else: the program is taken over, not applied.
+        OrvaneProcessor target;
+        target.setCurrentProgram (12);
+        setPlainValue (target, ParamID::mixWet, 0.05f);
+        target.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+        EXPECT_EQ (target.getActivePreset().name, c.shown);
+        EXPECT_EQ (target.getCurrentProgram(), c.program == 0 && c.shown != "004 Reverse Vell Delay" ? 12 : c.program);
+        EXPECT_EQ (plainValue (target, ParamID::mixWet), plainValue (source, ParamID::mixWet));
+
+        TopBarComponent targetBar (target, target.apvts);
+        EXPECT_EQ (targetBar.getPresetBox().getText(), c.shown);
+    }
+
+    // A state saved before the name was kept shows none and keeps the current program.
+    OrvaneProcessor target;
+    target.setCurrentProgram (12);
+    juce::MemoryBlock oldState;
+    juce::AudioProcessor::copyXmlToBinary (*target.apvts.copyState().createXml(), oldState);
+    target.setStateInformation (oldState.getData(), static_cast<int> (oldState.getSize()));
+    EXPECT_TRUE (target.getActivePreset().name.isEmpty());
+    EXPECT_EQ (target.getCurrentProgram(), 12);
 }
 
 TEST_F (TopBarTest, FactoryEntriesSelectTheProgram)
