@@ -484,13 +484,16 @@ TEST_F (TopBarTest, TheNameShownTravelsWithTheHostState)
     const std::vector<Case> cases {
         { "a program", [] (OrvaneProcessor& p)
           { p.setCurrentProgram (3); },
-          "004 Reverse Vell Delay", 3 },
+          "004 Reverse Vell Delay",
+          3 },
         { "a user preset", [] (OrvaneProcessor& p)
           { p.setActivePreset ({ "Lead", -1 }); },
-          "Lead", 0 },
+          "Lead",
+          0 },
         { "a user preset from elsewhere", [] (OrvaneProcessor& p)
           { p.setActivePreset ({ "Rock & Roll <live>", -1 }); },
-          "Rock & Roll <live>", 0 },
+          "Rock & Roll <live>",
+          0 },
         { "nothing", [] (OrvaneProcessor&) {}, "", 0 },
     };
 
