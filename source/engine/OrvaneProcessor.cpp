@@ -103,6 +103,7 @@ int OrvaneProcessor::getCurrentProgram() { return currentProgram.load(); }
 
 void OrvaneProcessor::setCurrentProgram (int index)
 {
+    const juce::ScopedLock operation (presetOperationLock);
     const auto program = juce::jlimit (0, FactoryPresets::count - 1, index);
     currentProgram.store (program);
 
@@ -139,6 +140,7 @@ void OrvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void OrvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const juce::ScopedLock operation (presetOperationLock);
     const ScopedOwnChange ownChange (ownChangeThread);
     HostState::PresetIdentity shown;
 
@@ -185,6 +187,7 @@ bool OrvaneProcessor::savePresetToFile (const juce::File& file, const juce::Stri
 
 bool OrvaneProcessor::loadPresetFromFile (const juce::File& file)
 {
+    const juce::ScopedLock operation (presetOperationLock);
     return PresetFiles::loadPresetFromFile (apvts, file);
 }
 
@@ -200,6 +203,7 @@ juce::File OrvaneProcessor::getUserPresetFolder()
 
 void OrvaneProcessor::randomiseScene()
 {
+    const juce::ScopedLock operation (presetOperationLock);
     SceneRandomiser::randomise (apvts, juce::Random::getSystemRandom());
     setActivePreset ({});
     resetRequested.exchange (true);

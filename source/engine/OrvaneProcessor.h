@@ -166,6 +166,10 @@ private:
         so the macro groups written on the way need no second announcement. */
     class ScopedOwnChange;
 
+    // A program, a state restore, a preset file or randomising is applied whole before the next
+    // one starts, whichever threads the host and the editor call from.
+    juce::CriticalSection presetOperationLock;
+
     mutable juce::SpinLock activePresetLock;
     HostState::PresetIdentity activePreset;
     std::atomic<int> activePresetSerial { 0 };
