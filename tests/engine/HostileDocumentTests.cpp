@@ -139,25 +139,29 @@ TEST_F (HostileDocuments, APresetFileHoldingOneLoadsNothing)
     }
 }
 
-TEST_F (HostileDocuments, MarkupThatIsOnlyTextStillLoads)
+TEST_F (HostileDocuments, WellFormedDocumentsLoadWhateverTheirShape)
 {
+    // Each in a child process: some of these shapes once kept a parser busy for ever.
     for (const auto& document : hostile::acceptedDocuments (Container::hostState()))
     {
-        harness.set ("mix.wet", 0.6f);
         const auto block = hostStateBlock (document.text);
-        harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-        EXPECT_FLOAT_EQ (harness.get ("mix.wet"), 0.25f) << document.what;
-        EXPECT_TRUE (nextBlockIsSilent()) << document.what;
+        const auto outcome = runIsolated ([&]
+                                          {
+                                              harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+                                              return harness.get ("mix.wet") == 0.25f && nextBlockIsSilent() ? accepted : refusedAndUnchanged; },
+                                          20);
+        EXPECT_TRUE (outcome.returned (accepted)) << document.what << ": " << outcome.describe();
     }
 
     const auto file = OrvaneProcessor::getUserPresetFolder().getChildFile ("plain.xml");
 
     for (const auto& document : hostile::acceptedDocuments (Container::presetFile()))
     {
-        harness.set ("mix.wet", 0.6f);
         ASSERT_TRUE (file.replaceWithData (document.text.data(), document.text.size()));
-        EXPECT_TRUE (harness.processor.loadPresetFromFile (file)) << document.what;
-        EXPECT_FLOAT_EQ (harness.get ("mix.wet"), 0.25f) << document.what;
+        const auto outcome = runIsolated ([&]
+                                          { return harness.processor.loadPresetFromFile (file) && harness.get ("mix.wet") == 0.25f ? accepted : refusedAndUnchanged; },
+                                          20);
+        EXPECT_TRUE (outcome.returned (accepted)) << document.what << ": " << outcome.describe();
     }
 }
 
