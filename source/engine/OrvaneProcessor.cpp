@@ -165,6 +165,11 @@ bool OrvaneProcessor::loadPresetFromFile (const juce::File& file)
     return PresetFiles::loadPresetFromFile (apvts, file);
 }
 
+PresetFiles::LoadResult OrvaneProcessor::loadPresetFile (const juce::File& file)
+{
+    return PresetFiles::loadPresetFile (apvts, file);
+}
+
 bool OrvaneProcessor::applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)
 {
     return PresetFiles::applyPresetXml (state, element);

@@ -46,6 +46,7 @@ TopBarComponent::TopBarComponent (OrvaneProcessor& processorToUse, juce::AudioPr
     // Opening the editor shows the first program and loads nothing.
     refreshPresetList();
     presetBox.setSelectedId (1, juce::dontSendNotification);
+    shownPresetId = 1;
     presetBox.onChange = [this]
     { loadSelectedPreset(); };
 
@@ -235,6 +236,7 @@ int TopBarComponent::getFirstUserPresetId()
 void TopBarComponent::refreshPresetList()
 {
     presetBox.clear (juce::dontSendNotification);
+    shownPresetId = 0;
     unnamedStepIndex = -1;
     presetBox.addSectionHeading ("FACTORY");
 
@@ -298,23 +300,68 @@ void TopBarComponent::loadSelectedPreset()
     if (id <= processor.getNumPrograms())
     {
         processor.setCurrentProgram (id - 1);
+        shownPresetId = id;
         return;
     }
 
     const auto index = id - getFirstUserPresetId();
 
-    // The file this entry showed; a file gone since then loads nothing.
-    const auto applied = juce::isPositiveAndBelow (index, listedUserFiles.size())
-                         && processor.loadPresetFromFile (listedUserFiles.getReference (index));
+    // The file this entry showed, even when the folder has changed since.
+    const auto result = juce::isPositiveAndBelow (index, listedUserFiles.size())
+                            ? processor.loadPresetFile (listedUserFiles.getReference (index))
+                            : PresetFiles::LoadResult::unreadable;
 
-    if (! applied)
-        showNoPresetName();
+    if (result == PresetFiles::LoadResult::loaded)
+    {
+        shownPresetId = id;
+        return;
+    }
+
+    // Nothing was loaded: the box goes back to what still plays, and says why.
+    presetBox.setSelectedId (shownPresetId, juce::dontSendNotification);
+
+    if (juce::isPositiveAndBelow (index, listedUserFiles.size()))
+        reportRefusedPreset (listedUserFiles.getReference (index), result);
+}
+
+juce::String TopBarComponent::describeRefusedPreset (const juce::File& file, PresetFiles::LoadResult result)
+{
+    const auto reason = [result]
+    {
+        switch (result)
+        {
+            case PresetFiles::LoadResult::tooLarge:
+                return "it is larger than 1 MB";
+            case PresetFiles::LoadResult::notARegularFile:
+                return "it is not a regular file";
+            case PresetFiles::LoadResult::unreadable:
+                return "it cannot be read";
+            case PresetFiles::LoadResult::notAPreset:
+            case PresetFiles::LoadResult::loaded:
+                break;
+        }
+
+        return "it is not an Orvane! preset";
+    }();
+
+    return "The preset \"" + file.getFileName() + "\" could not be loaded: " + reason + ".\nThe current sound was kept.";
+}
+
+void TopBarComponent::reportRefusedPreset (const juce::File& file, PresetFiles::LoadResult result)
+{
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle ("Preset Not Loaded")
+                                      .withMessage (describeRefusedPreset (file, result))
+                                      .withButton ("OK"),
+                                  nullptr);
 }
 
 void TopBarComponent::showNoPresetName()
 {
     unnamedStepIndex = getStepIndex();
     presetBox.setSelectedId (0, juce::dontSendNotification);
+    shownPresetId = 0;
 }
 
 int TopBarComponent::getStepIndex() const
@@ -431,6 +478,7 @@ void TopBarComponent::writePresetFile (const juce::File& target)
         if (listedUserFiles.getReference (j).getFullPathName().equalsIgnoreCase (target.getFullPathName()))
         {
             presetBox.setSelectedId (getFirstUserPresetId() + j, juce::dontSendNotification);
+            shownPresetId = presetBox.getSelectedId();
             break;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VellButton.h"
+#include "engine/PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -59,6 +60,10 @@ public:
     /** The item id of the first user preset; ids below it are factory programs. */
     int getFirstUserPresetId();
 
+    /** What the message says when a chosen user preset cannot be loaded: the file's name and
+        the reason, in a musician's words. */
+    static juce::String describeRefusedPreset (const juce::File& file, PresetFiles::LoadResult result);
+
     /** The web page that "About Orvane!" opens. */
     static constexpr const char* aboutPageAddress = "https://tolviklabs.example/orvane";
 
@@ -71,6 +76,7 @@ private:
     void writePresetFile (const juce::File& target);
     void askToReplacePreset (const juce::File& target);
     static void reportFailedSave (const juce::File& target);
+    static void reportRefusedPreset (const juce::File& file, PresetFiles::LoadResult result);
 
     static void drawRandomiserIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
     static void drawMenuIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
@@ -98,6 +104,9 @@ private:
     // The user files as listed in the box; an entry loads the file it showed,
     // even when the folder has changed since.
     juce::Array<juce::File> listedUserFiles;
+
+    // The entry that names what plays (0 for none): a choice that loads nothing returns to it.
+    int shownPresetId = 0;
 
     // The entry "<" and ">" step from while the box shows no name; -1 for none.
     int unnamedStepIndex = -1;

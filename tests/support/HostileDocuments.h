@@ -121,6 +121,8 @@ inline std::vector<Document> otherRefusedDocuments (const Container& c)
         { "an end tag for another element", c.open + "<" + c.param + " id=\"mix.wet\" value=\"0.25\"></other>" + c.close },
         { "a second root", c.open + param (c, "0.25") + c.close + c.open + c.close },
         { "text before the root", "x" + c.open + param (c, "0.25") + c.close },
+        { "a raw < in an attribute value", c.open + "<" + c.param + " note='<' id=\"mix.wet\" value=\"0.25\"/>" + c.close },
+        { "an ampersand that starts no reference", c.open + param (c, "0.25") + "Rock & Roll" + c.close },
     };
 }
 
@@ -133,7 +135,7 @@ inline std::vector<Document> acceptedDocuments (const Container& c)
         { "CDATA holding declarations and entities",
           c.open + "<![CDATA[<!DOCTYPE x [ <!x[ <n> &nbsp; &a; ]]>" + param (c, "0.25") + c.close },
         { "attribute values holding markup and references",
-          c.open + "<" + c.param + " note='&lt;!x[ <!DOCTYPE a> &quot;&apos;&gt;&amp;' id=\"mix.wet\" value=\"&#48;.&#x32;5\"/>" + c.close },
+          c.open + "<" + c.param + " note='&lt;!x[ &lt;!DOCTYPE a> &quot;&apos;&gt;&amp;' id=\"mix.wet\" value=\"&#48;.&#x32;5\"/>" + c.close },
         { "UTF-8 text and white space everywhere",
           c.open + "\xe2\x80\x94 caf\xc3\xa9 \xf0\x9f\x8e\xb8 " + param (c, "0.25") + "\n\t<other a = \"1\" ></other >" + c.close },
         { "a processing instruction followed by text in the root", c.open + "<?x?>y" + param (c, "0.25") + c.close },

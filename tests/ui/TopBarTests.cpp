@@ -82,6 +82,13 @@ protected:
         presetFolder = OrvaneProcessor::getUserPresetFolder();
     }
 
+    ~TopBarTest() override
+    {
+        // A message a test left open would be counted by the next one.
+        for (auto* alert : openAlerts())
+            dismissAlert (*alert, 0);
+    }
+
     /** Builds the bar after the test has put its files in place. */
     TopBarComponent& makeBar (int width = 1400)
     {
@@ -392,14 +399,10 @@ TEST_F (TopBarTest, UserEntriesLoadTheFileTheyShowedEvenAfterTheFolderChanged)
     EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.5f) << "the vanished file loads nothing";
 }
 
-TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromThere)
+TEST_F (TopBarTest, BoxNamesNoPresetAfterInitOrRandomAndStepsOnFromThere)
 {
-    writePresetSettingWet ("a.xml", 0.1f);
-    presetFolder.getChildFile ("b-empty.xml").replaceWithText ("<ORVANEFXP/>");
-    writePresetSettingWet ("c.xml", 0.3f);
     makeBar();
     auto& box = bar->getPresetBox();
-    const auto firstUser = bar->getFirstUserPresetId();
 
     const auto click = [this] (const juce::String& text)
     {
@@ -407,7 +410,7 @@ TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromTh
         orvane::test::deliverPendingMessages();
     };
 
-    // Each fault is driven by one button: INIT, RNDM, or ">" onto a file that sets nothing.
+    // Each is driven by one button: INIT or RNDM.
     struct Case
     {
         const char* buttonText;
@@ -417,7 +420,6 @@ TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromTh
     const Case cases[] {
         { "INIT", 5, 4, 6 },
         { "RNDM", 5, 4, 6 },
-        { ">", firstUser, firstUser, firstUser + 2 },
     };
 
     for (const auto& c : cases)
@@ -437,7 +439,7 @@ TEST_F (TopBarTest, BoxNamesNoPresetAfterInitRandomOrAnEmptyLoadAndStepsOnFromTh
         }
     }
 
-    EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.3f) << "the entry stepped to was loaded";
+    EXPECT_EQ (processor.getCurrentProgram(), 5) << "the entry stepped to was loaded";
 }
 
 TEST_F (TopBarTest, FactoryEntriesSelectTheProgram)
