@@ -65,28 +65,33 @@ juce::MemoryBlock megabyteState (int shape)
 {
     constexpr size_t size = 1024 * 1024 - 200;
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Orvane>";
+    const auto fill = [&text] (const std::string& piece)
+    {
+        while (text.size() + piece.size() < size)
+            text += piece;
+    };
 
     switch (shape)
     {
-        case 0: // what the product writes, over and over
-            while (text.size() < size)
-                text += "<PARAM id=\"mix.wet\" value=\"0.25\" note=\"caf&#233; &amp; \xe2\x80\x94\"/><!-- x -->";
+        case 0: // parameters among text, references and comments
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("caf&#233; &amp; \xe2\x80\x94 ", 12) + "</PARAM><!-- x -->");
             break;
-        case 1: // one element with 150000 distinct attribute names, in descending order
+        case 1: // one element with 150000 distinct attribute names, in descending order: refused
             text = "<Orvane><j" + orvane::test::hostile::distinctAttributes (150000) + "/>";
             break;
-        case 2: // processing instructions followed by text
-            while (text.size() < size)
-                text += "<PARAM id=\"mix.wet\" value=\"0.9\"><?x?>y</PARAM>";
+        case 2: // as many distinct attribute names as are read
+            text = "<Orvane><j" + orvane::test::hostile::distinctAttributes (16383) + "/>";
+            fill ("<!-- " + std::string (1000, 'x') + " -->");
             break;
-        case 3: // an entity declared and used many times: refused
-            text += "<!DOCTYPE Orvane [<!ENTITY e \"" + std::string (1024, '5') + "\">]><Orvane>";
-            while (text.size() < size)
-                text += "<PARAM id=\"mix.wet\" value=\"0.&e;\"/>";
+        case 3: // processing instructions followed by text
+            fill ("<PARAM id=\"mix.wet\" value=\"0.9\">" + orvane::test::hostile::repeated ("<?x?>y", 40) + "</PARAM>");
+            break;
+        case 4: // an entity declared and used many times: refused
+            text = "<?xml version=\"1.0\"?><!DOCTYPE Orvane [<!ENTITY e \"" + std::string (1024, '5') + "\">]><Orvane>";
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("&e;", 100) + "</PARAM>");
             break;
         default: // a byte that is no UTF-8 at the very end: refused
-            while (text.size() < size)
-                text += "<PARAM id=\"mix.wet\" value=\"0.25\"/>";
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + std::string (200, 'x') + "</PARAM>");
             text += "\xff";
             break;
     }
@@ -112,11 +117,11 @@ void restoreMegabyteState (benchmark::State& state)
     for (auto _ : state)
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
-    state.SetLabel (std::array { "plain", "150000 attribute names", "instructions and text", "entities", "no UTF-8 at the end" }[static_cast<size_t> (state.range (0))]);
+    state.SetLabel (std::array { "plain", "150000 attribute names", "16383 attribute names", "instructions and text", "entities", "no UTF-8 at the end" }[static_cast<size_t> (state.range (0))]);
     state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (block.getSize()));
 }
 } // namespace
 
-BENCHMARK (restoreMegabyteState)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
+BENCHMARK (restoreMegabyteState)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
 BENCHMARK (restoreStateWithJunkAttributes)->Arg (0)->Arg (60000)->Unit (benchmark::kMillisecond);
 BENCHMARK (saveAfterRestoringJunkAttributes)->Arg (0)->Arg (6000)->Arg (60000)->Unit (benchmark::kMillisecond);

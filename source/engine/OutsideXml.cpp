@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -164,6 +165,9 @@ std::optional<Document> read (const char* bytes, size_t numBytes, ParamsOf param
     // that carries one after its text has always loaded.
     if (const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, numBytes)))
         numBytes = static_cast<size_t> (zero - bytes);
+
+    if (static_cast<size_t> (std::count (bytes, bytes + numBytes, '=')) > maxAttributes)
+        return std::nullopt;
 
     // UTF-8 whatever an encoding declaration says, as the framework read it.
     const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)> parser (XML_ParserCreate ("UTF-8"), XML_ParserFree);

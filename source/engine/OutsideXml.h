@@ -12,12 +12,18 @@
     need is kept; every other element, attribute and text is passed over as it streams by.
 
     A document is read when it is at most maxBytes of well-formed UTF-8 (the text ends at a
-    zero byte, if any), nested at most maxDepth deep, and holds no document type. */
+    zero byte, if any), nested at most maxDepth deep, holds no document type and at most
+    maxAttributes attributes. */
 namespace OutsideXml
 {
 inline constexpr size_t maxBytes = 1024 * 1024;
 inline constexpr int maxDepth = 16;
 inline constexpr size_t maxRootAttributes = 16;
+
+/** The parser keeps every distinct attribute name it meets (150000 of them take it a fifth
+    of a second); the product writes about 200. Counted by the "=" signs of the text, a
+    bound found without parsing. */
+inline constexpr size_t maxAttributes = 16384;
 
 struct Attribute
 {

@@ -217,7 +217,7 @@ TEST (OutsideXmlForms, WhatTheReaderKeeps)
         rootAttributes += " a" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
 
     const std::string text = "<Root" + rootAttributes + "><param id=\"r\" value=\"1\"/><x><param id=\"deep\"/></x>"
-                             "<PreSet name=\"A &amp; B\"><Param id=\"p\"/><DESCRIPTION/><PARAM value=\"2\"/></PreSet><preset name=\"2nd\"><param id=\"q\"/></preset></Root>";
+                                                        "<PreSet name=\"A &amp; B\"><Param id=\"p\"/><DESCRIPTION/><PARAM value=\"2\"/></PreSet><preset name=\"2nd\"><param id=\"q\"/></preset></Root>";
 
     const auto asPreset = OutsideXml::read (text.data(), text.size(), OutsideXml::ParamsOf::presetOrRoot);
     ASSERT_TRUE (asPreset.has_value());

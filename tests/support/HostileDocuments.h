@@ -121,6 +121,7 @@ inline std::vector<Document> otherRefusedDocuments (const Container& c)
         { "an end tag for another element", c.open + "<" + c.param + " id=\"mix.wet\" value=\"0.25\"></other>" + c.close },
         { "a second root", c.open + param (c, "0.25") + c.close + c.open + c.close },
         { "text before the root", "x" + c.open + param (c, "0.25") + c.close },
+        { "150000 distinct attribute names in descending order", c.open + "<j" + distinctAttributes (150000) + "/>" + param (c, "0.25") + c.close },
         { "a raw < in an attribute value", c.open + "<" + c.param + " note='<' id=\"mix.wet\" value=\"0.25\"/>" + c.close },
         { "an ampersand that starts no reference", c.open + param (c, "0.25") + "Rock & Roll" + c.close },
     };
@@ -140,7 +141,7 @@ inline std::vector<Document> acceptedDocuments (const Container& c)
           c.open + "\xe2\x80\x94 caf\xc3\xa9 \xf0\x9f\x8e\xb8 " + param (c, "0.25") + "\n\t<other a = \"1\" ></other >" + c.close },
         { "a processing instruction followed by text in the root", c.open + "<?x?>y" + param (c, "0.25") + c.close },
         { "a processing instruction followed by text in a parameter", c.open + param (c, "0.25", "<?x?>y") + c.close },
-        { "150000 distinct attribute names in descending order", c.open + "<j" + distinctAttributes (150000) + "/>" + param (c, "0.25") + c.close },
+        { "16000 distinct attribute names in descending order", c.open + "<j" + distinctAttributes (16000) + "/>" + param (c, "0.25") + c.close },
     };
 }
 /** Value texts in a document from outside: only a whole decimal number that is finite as a
