@@ -1,5 +1,7 @@
-#include "engine/BoundedXml.h"
 #include "engine/OrvaneProcessor.h"
+#include "support/HostileDocuments.h"
+
+#include <array>
 
 #include <benchmark/benchmark.h>
 
@@ -58,25 +60,68 @@ void saveAfterRestoringJunkAttributes (benchmark::State& state)
     state.counters["saved_kB"] = static_cast<double> (saved.getSize()) / 1024.0;
 }
 
-// The check every outside document passes before the parser, on the largest one accepted.
-void screenLargestDocument (benchmark::State& state)
+// Documents of almost 1 MB, the most a state or a preset may hold, shaped to be costly.
+juce::MemoryBlock megabyteState (int shape)
 {
-    juce::MemoryOutputStream text;
-    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Orvane>";
+    constexpr size_t size = 1024 * 1024 - 200;
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Orvane>";
+    const auto fill = [&text] (const std::string& piece)
+    {
+        while (text.size() + piece.size() < size)
+            text += piece;
+    };
 
-    while (text.getDataSize() < static_cast<size_t> (BoundedXml::maxBytes) - 100)
-        text << "<PARAM id=\"mix.wet\" value=\"0.25\" note=\"caf&#233; &amp; \xe2\x80\x94\"/><!-- x -->";
+    switch (shape)
+    {
+        case 0: // parameters among text, references and comments
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("caf&#233; &amp; \xe2\x80\x94 ", 12) + "</PARAM><!-- x -->");
+            break;
+        case 1: // one element with 150000 distinct attribute names, in descending order: refused
+            text = "<Orvane><j" + orvane::test::hostile::distinctAttributes (150000) + "/>";
+            break;
+        case 2: // as many distinct attribute names as are read
+            text = "<Orvane><j" + orvane::test::hostile::distinctAttributes (16383) + "/>";
+            fill ("<!-- " + std::string (1000, 'x') + " -->");
+            break;
+        case 3: // processing instructions followed by text
+            fill ("<PARAM id=\"mix.wet\" value=\"0.9\">" + orvane::test::hostile::repeated ("<?x?>y", 40) + "</PARAM>");
+            break;
+        case 4: // an entity declared and used many times: refused
+            text = "<?xml version=\"1.0\"?><!DOCTYPE Orvane [<!ENTITY e \"" + std::string (1024, '5') + "\">]><Orvane>";
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("&e;", 100) + "</PARAM>");
+            break;
+        default: // a byte that is no UTF-8 at the very end: refused
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + std::string (200, 'x') + "</PARAM>");
+            text += "\xff";
+            break;
+    }
 
-    text << "</Orvane>";
-    const auto* data = static_cast<const char*> (text.getData());
+    text += "</Orvane>";
+
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+// Reading (or refusing) the largest state accepted: a host waits for this at every open.
+void restoreMegabyteState (benchmark::State& state)
+{
+    OrvaneProcessor processor;
+    const auto block = megabyteState (static_cast<int> (state.range (0)));
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (BoundedXml::nestingDepth (data, text.getDataSize()));
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
-    state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (text.getDataSize()));
+    state.SetLabel (std::array { "plain", "150000 attribute names", "16383 attribute names", "instructions and text", "entities", "no UTF-8 at the end" }[static_cast<size_t> (state.range (0))]);
+    state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (block.getSize()));
 }
 } // namespace
 
-BENCHMARK (screenLargestDocument)->Unit (benchmark::kMillisecond);
+BENCHMARK (restoreMegabyteState)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
 BENCHMARK (restoreStateWithJunkAttributes)->Arg (0)->Arg (60000)->Unit (benchmark::kMillisecond);
 BENCHMARK (saveAfterRestoringJunkAttributes)->Arg (0)->Arg (6000)->Arg (60000)->Unit (benchmark::kMillisecond);

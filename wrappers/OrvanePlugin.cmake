@@ -64,6 +64,16 @@ target_link_libraries (Orvane
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
+# Outside XML (host state, preset files) is read with expat, linked statically so that the
+# plug-in needs no XML library on the user's machine; its symbols stay inside our binaries,
+# so a host's own expat can neither replace it nor be replaced by it.
+find_path (ORVANE_EXPAT_INCLUDE_DIR expat.h REQUIRED)
+find_library (ORVANE_EXPAT_STATIC_LIBRARY NAMES libexpat.a REQUIRED)
+target_include_directories (Orvane PRIVATE "${ORVANE_EXPAT_INCLUDE_DIR}")
+target_compile_definitions (Orvane PRIVATE XML_STATIC)
+target_link_libraries (Orvane PRIVATE "${ORVANE_EXPAT_STATIC_LIBRARY}")
+target_link_options (Orvane INTERFACE "LINKER:--exclude-libs,libexpat.a")
+
 if (TARGET OrvaneResources)
     target_link_libraries (Orvane PUBLIC OrvaneResources)
 endif()

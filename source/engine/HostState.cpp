@@ -1,9 +1,8 @@
 #include "HostState.h"
 
-#include "BoundedXml.h"
+#include "OutsideXml.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -16,58 +15,56 @@ namespace
     const juce::Identifier idProperty ("id");
     const juce::Identifier valueProperty ("value");
 
-    std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes)
+    std::optional<OutsideXml::Document> readDocument (const void* data, int sizeInBytes)
     {
         if (data == nullptr || sizeInBytes <= 8)
-            return {};
+            return std::nullopt;
 
         const auto* bytes = static_cast<const char*> (data);
 
         if (juce::ByteOrder::littleEndianInt (bytes) != magic)
-            return {};
+            return std::nullopt;
 
         const auto length = static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (bytes + 4));
 
         if (length <= 0)
-            return {};
+            return std::nullopt;
 
-        const auto numBytes = juce::jmin (length, sizeInBytes - 8);
-
-        if (numBytes > BoundedXml::maxBytes)
-            return {};
-
-        // The framework's UTF-8 decoder may look a few bytes past a character cut off at the
-        // end, so decode from a copy that ends in zeros rather than from the host's block.
-        juce::HeapBlock<char> text (static_cast<size_t> (numBytes) + 4, true);
-        std::memcpy (text.get(), bytes + 8, static_cast<size_t> (numBytes));
-        return BoundedXml::parse (juce::String::fromUTF8 (text.get(), numBytes));
+        return OutsideXml::read (bytes + 8, static_cast<size_t> (juce::jmin (length, sizeInBytes - 8)), OutsideXml::ParamsOf::root);
     }
 
     const juce::String presetNameAttribute ("presetName");
     const juce::String programAttribute ("program");
     constexpr int longestPresetName = 256;
 
-    PresetIdentity identityOf (const juce::String& name, const std::optional<juce::String>& program, int numPrograms)
+    std::optional<juce::String> rootAttribute (const OutsideXml::Document& document, const juce::String& name)
     {
+        for (const auto& attribute : document.rootAttributes)
+            if (attribute.name == name)
+                return attribute.value;
+
+        return std::nullopt;
+    }
+
+    PresetIdentity identityOf (const OutsideXml::Document& document, int numPrograms)
+    {
+        const auto name = rootAttribute (document, presetNameAttribute).value_or (juce::String());
+
         if (name.isEmpty() || name.length() > longestPresetName)
             return {};
 
         PresetIdentity identity { name, -1 };
 
-        if (program.has_value())
+        if (const auto program = rootAttribute (document, programAttribute))
         {
             const auto text = program->trim();
-            const auto index = text.getIntValue();
 
-            if (text.isNotEmpty() && text.containsOnly ("0123456789") && text.length() <= 3 && juce::isPositiveAndBelow (index, numPrograms))
-                identity.program = index;
+            if (text.isNotEmpty() && text.length() <= 3 && text.containsOnly ("0123456789") && juce::isPositiveAndBelow (text.getIntValue(), numPrograms))
+                identity.program = text.getIntValue();
         }
 
         return identity;
     }
-
-    // Longer texts are kept as the number they spell, not as the text.
-    constexpr int longestValueText = 64;
 
     struct StoredValue
     {
@@ -94,16 +91,14 @@ void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destina
 
 bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int sizeInBytes, PresetIdentity* restoredIdentity, int numPrograms)
 {
-    const auto xml = readXml (data, sizeInBytes);
+    const auto document = readDocument (data, sizeInBytes);
     const auto stateType = state.state.getType();
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
+    if (! document.has_value() || ! document->rootTag.equalsIgnoreCase (stateType.toString()))
         return false;
 
     if (restoredIdentity != nullptr)
-        *restoredIdentity = identityOf (xml->getStringAttribute (presetNameAttribute),
-                                        xml->hasAttribute (programAttribute) ? std::optional<juce::String> (xml->getStringAttribute (programAttribute)) : std::nullopt,
-                                        numPrograms);
+        *restoredIdentity = identityOf (*document, numPrograms);
 
     // Only the PARAM children of known parameters are kept, with their id and value: whatever
     // else a state holds would be written back at every later save (the framework's writer
@@ -111,12 +106,9 @@ bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int s
     juce::ValueTree restored (stateType);
     std::vector<StoredValue> storedValues;
 
-    for (auto* child : xml->getChildIterator())
+    for (const auto& param : document->params)
     {
-        if (! child->getTagName().equalsIgnoreCase (paramType.toString()))
-            continue;
-
-        auto* parameter = state.getParameter (child->getStringAttribute (idProperty.toString()));
+        auto* parameter = state.getParameter (param.id);
 
         if (parameter == nullptr)
             continue;
@@ -125,17 +117,17 @@ bool restore (juce::AudioProcessorValueTreeState& state, const void* data, int s
         stored.setProperty (idProperty, parameter->paramID, nullptr);
         auto plainValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
 
-        if (child->hasAttribute (valueProperty.toString()))
+        if (param.value.has_value())
         {
-            const auto text = child->getStringAttribute (valueProperty.toString());
-            const auto number = text.getDoubleValue();
-            plainValue = static_cast<float> (number);
+            // Anything but a number the parameter can hold is skipped: it keeps its own value,
+            // and only the number, never the text, is kept for the next save.
+            const auto number = OutsideXml::readNumber (param.value->toRawUTF8());
 
-            // "1e39", "inf" or "nan" is no value the parameter can hold: it keeps its own.
-            if (! std::isfinite (plainValue))
+            if (! number.has_value())
                 continue;
 
-            stored.setProperty (valueProperty, text.length() <= longestValueText ? juce::var (text) : juce::var (number), nullptr);
+            plainValue = static_cast<float> (*number);
+            stored.setProperty (valueProperty, *number, nullptr);
         }
 
         // The framework sets a parameter from each child in turn, so the last one counts.

@@ -23,15 +23,17 @@ struct PresetIdentity
 void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destination, const PresetIdentity& shown = {});
 
 /** Restores a block written by save. Returns false, changing nothing, for a block that is
-        too short, lacks the magic, has no text, is over 1 MB, is not plain XML or nested too
-        deeply (see BoundedXml), does not parse, or whose root is not the state's type
-        (compared ignoring case).
+        too short, lacks the magic or has no text, whose text the reader for outside XML
+        refuses (over 1 MB, not well-formed UTF-8 XML, a document type, nested too deeply: see
+        OutsideXml), or whose root is not the state's type (compared ignoring case).
 
         Only the PARAM children of known parameters are kept, with their id and value. A
-        value that is not finite as a float ("1e39", "inf", "nan") is skipped: that parameter
-        keeps its current value. Every stored parameter ends exactly on its stored value,
-        a switch that a host left between its steps included, and every stored macro member
-        keeps its stored value whatever its place relative to its macro choice.
+        value that is not a whole decimal number finite as a float ("abc", "", "0,9", "1e39",
+        "inf") is skipped: that parameter keeps its current value, and nothing of the text is
+        kept. A child without a value sets the parameter's default. Every stored parameter
+        ends exactly on its stored value, a switch that a host left between its steps
+        included, and every stored macro member keeps its stored value whatever its place
+        relative to its macro choice.
 
         restoredIdentity, when given, receives the preset the state shows: a state without
         "presetName" (one written before the name was kept) shows none; a name longer than

@@ -187,8 +187,13 @@ bool OrvaneProcessor::savePresetToFile (const juce::File& file, const juce::Stri
 
 bool OrvaneProcessor::loadPresetFromFile (const juce::File& file)
 {
+    return loadPresetFile (file) == PresetFiles::LoadResult::loaded;
+}
+
+PresetFiles::LoadResult OrvaneProcessor::loadPresetFile (const juce::File& file)
+{
     const juce::ScopedLock operation (presetOperationLock);
-    return PresetFiles::loadPresetFromFile (apvts, file);
+    return PresetFiles::loadPresetFile (apvts, file);
 }
 
 bool OrvaneProcessor::applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)

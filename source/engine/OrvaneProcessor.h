@@ -12,6 +12,7 @@
 #include "MasterSaturator.h"
 #include "MultimodeFilter.h"
 #include "ParameterIds.h"
+#include "PresetFiles.h"
 #include "SpaceReverb.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -74,6 +75,9 @@ public:
 
     /** Loads a preset file (user file or factory text); true when a parameter was set. */
     bool loadPresetFromFile (const juce::File& file);
+
+    /** Loads a preset file and tells how that ended; nothing changes unless it loaded. */
+    PresetFiles::LoadResult loadPresetFile (const juce::File& file);
 
     /** Applies a preset document to a parameter state; true when a "param" element was applied. */
     static bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);

@@ -1,9 +1,10 @@
 #include "PresetFiles.h"
 
-#include "BoundedXml.h"
 #include "LegacyParameterIds.h"
 #include "MacroPresets.h"
+#include "OutsideXml.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -64,14 +65,21 @@ namespace
         return std::nullopt;
     }
 
-    // The text of a regular file (links followed) of at most BoundedXml::maxBytes. The type is
+    // The bytes of a regular file (links followed) of at most OutsideXml::maxBytes. The type is
     // checked again on the opened descriptor: a FIFO or a device put in the file's place after
     // the first check can then neither block the open nor feed bytes without end.
-    std::optional<juce::String> readRegularFile (const juce::File& file)
+    LoadResult readRegularFile (const juce::File& file, juce::MemoryBlock& data)
     {
+        constexpr auto limit = OutsideXml::maxBytes;
+
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-        if (! isRegularFile (file))
-            return std::nullopt;
+        struct stat info;
+
+        if (file.getFullPathName().isEmpty() || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return LoadResult::unreadable;
+
+        if (! S_ISREG (info.st_mode))
+            return LoadResult::notARegularFile;
 
         struct OpenFile
         {
@@ -87,17 +95,17 @@ namespace
         const OpenFile opened { ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
         const auto descriptor = opened.descriptor;
 
-        if (descriptor < 0)
-            return std::nullopt;
+        if (descriptor < 0 || ::fstat (descriptor, &info) != 0)
+            return LoadResult::unreadable;
 
-        struct stat info;
+        if (! S_ISREG (info.st_mode))
+            return LoadResult::notARegularFile;
 
-        if (::fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > BoundedXml::maxBytes)
-            return std::nullopt;
+        if (static_cast<juce::uint64> (info.st_size) > limit)
+            return LoadResult::tooLarge;
 
         // One byte more than the limit shows a file that grew past it meanwhile.
-        constexpr auto limit = static_cast<size_t> (BoundedXml::maxBytes);
-        juce::MemoryBlock data (static_cast<size_t> (info.st_size) + 1);
+        data.setSize (static_cast<size_t> (info.st_size) + 1);
         size_t total = 0;
 
         for (;;)
@@ -105,7 +113,7 @@ namespace
             if (total == data.getSize())
             {
                 if (total > limit)
-                    return std::nullopt;
+                    return LoadResult::tooLarge;
 
                 data.setSize (juce::jmin (2 * total, limit + 1));
             }
@@ -120,55 +128,126 @@ namespace
                 if (errno == EINTR)
                     continue;
 
-                return std::nullopt;
+                return LoadResult::unreadable;
             }
 
             total += static_cast<size_t> (count);
         }
 #else
-        if (! isRegularFile (file) || file.getSize() > BoundedXml::maxBytes)
-            return std::nullopt;
+        if (! file.exists())
+            return LoadResult::unreadable;
+
+        if (! file.existsAsFile())
+            return LoadResult::notARegularFile;
+
+        if (file.getSize() > static_cast<juce::int64> (limit))
+            return LoadResult::tooLarge;
 
         juce::FileInputStream in (file);
 
         if (! in.openedOk())
-            return std::nullopt;
+            return LoadResult::unreadable;
 
-        juce::MemoryBlock data;
-        const auto total = in.readIntoMemoryBlock (data, BoundedXml::maxBytes + 1);
+        const auto total = in.readIntoMemoryBlock (data, static_cast<ssize_t> (limit + 1));
 
-        if (total > static_cast<size_t> (BoundedXml::maxBytes))
-            return std::nullopt;
+        if (total > limit)
+            return LoadResult::tooLarge;
 #endif
 
-        return juce::String::createStringFromData (data.getData(), static_cast<int> (total));
+        data.setSize (total);
+        return LoadResult::loaded;
     }
 
-    std::vector<PresetEntry> readEntries (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& preset, bool isFactoryText)
+    // A value as a document from outside spells it: a whole decimal number, finite as a float.
+    std::optional<float> outsideValue (const OutsideXml::Param& param)
     {
-        std::vector<PresetEntry> entries;
+        if (! param.value.has_value())
+            return 0.0f; // an absent value counts as 0
+
+        const auto number = OutsideXml::readNumber (param.value->toRawUTF8());
+        return number.has_value() ? std::optional<float> (static_cast<float> (*number)) : std::nullopt;
+    }
+
+    // A value as the factory texts spell it: the number its leading characters form.
+    std::optional<float> factoryValue (const OutsideXml::Param& param)
+    {
+        const auto value = static_cast<float> (param.value.value_or (juce::String()).getDoubleValue());
+
+        // "nan" and "inf" parse as numbers but would poison the signal chain.
+        return std::isfinite (value) ? std::optional<float> (value) : std::nullopt;
+    }
+
+    using ValueReader = std::optional<float> (*) (const OutsideXml::Param&);
+
+    // What the readers need of a document that is already parsed.
+    OutsideXml::Document documentOf (const juce::XmlElement& element)
+    {
+        const auto* found = firstChildTaggedIgnoringCase (element, "preset");
+        const auto& preset = found != nullptr ? *found : element;
+
+        OutsideXml::Document document;
+        document.rootTag = element.getTagName();
+        document.hasDescription = firstChildTaggedIgnoringCase (preset, "description") != nullptr;
 
         for (auto* child : preset.getChildIterator())
         {
             if (! child->getTagName().equalsIgnoreCase ("param"))
                 continue;
 
-            const auto identifier = child->getStringAttribute ("id");
+            OutsideXml::Param param { child->getStringAttribute ("id"), std::nullopt };
 
-            if (identifier.isEmpty())
+            if (child->hasAttribute ("value"))
+                param.value = child->getStringAttribute ("value");
+
+            document.params.push_back (std::move (param));
+        }
+
+        return document;
+    }
+
+    std::vector<PresetEntry> readEntries (juce::AudioProcessorValueTreeState& state, const OutsideXml::Document& document, ValueReader readValue)
+    {
+        std::vector<PresetEntry> entries;
+
+        for (const auto& param : document.params)
+        {
+            if (param.id.isEmpty())
                 continue;
 
-            const auto value = static_cast<float> (child->getStringAttribute ("value").getDoubleValue());
+            const auto value = readValue (param);
 
-            // "nan" and "inf" parse as numbers but would poison the signal chain.
-            if (! std::isfinite (value))
+            if (! value.has_value())
                 continue;
 
-            if (const auto record = recordFor (state, identifier, isFactoryText))
-                entries.push_back ({ *record, value });
+            if (const auto record = recordFor (state, param.id, document.hasDescription))
+                entries.push_back ({ *record, *value });
         }
 
         return entries;
+    }
+
+    bool applyDocument (juce::AudioProcessorValueTreeState& state, const OutsideXml::Document& document, ValueReader readValue)
+    {
+        const auto entries = readEntries (state, document, readValue);
+
+        if (document.hasDescription)
+        {
+            for (const auto& entry : entries)
+                convertLegacyValue (state, entry.record, entry.value);
+        }
+        else
+        {
+            // Choices first: their macro rows then give way to every stored member value.
+            for (const auto& entry : entries)
+                if (isMacroChoice (entry.record.newId))
+                    convertLegacyValue (state, entry.record, entry.value);
+
+            for (const auto& entry : entries)
+                if (! isMacroChoice (entry.record.newId))
+                    convertLegacyValue (state, entry.record, entry.value);
+        }
+
+        return ! entries.empty();
     }
 } // namespace
 
@@ -212,54 +291,38 @@ bool isRegularFile (const juce::File& file)
 #endif
 }
 
+LoadResult loadPresetFile (juce::AudioProcessorValueTreeState& state, const juce::File& file)
+{
+    juce::MemoryBlock data;
+
+    if (const auto result = readRegularFile (file, data); result != LoadResult::loaded)
+        return result;
+
+    // Read whole before anything is applied: a document refused halfway changes nothing.
+    const auto document = OutsideXml::read (static_cast<const char*> (data.getData()), data.getSize(), OutsideXml::ParamsOf::presetOrRoot);
+
+    if (! document.has_value() || ! applyDocument (state, *document, outsideValue))
+        return LoadResult::notAPreset;
+
+    return LoadResult::loaded;
+}
+
 bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file)
 {
-    const auto text = readRegularFile (file);
-
-    if (! text.has_value())
-        return false;
-
-    const auto document = BoundedXml::parse (*text);
-
-    if (document == nullptr)
-        return false;
-
-    return applyPresetXml (state, *document);
+    return loadPresetFile (state, file) == LoadResult::loaded;
 }
 
 bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)
 {
-    const auto* found = firstChildTaggedIgnoringCase (element, "preset");
-    const auto& preset = found != nullptr ? *found : element;
-
-    // Every factory text describes itself; files written by this program never do.
-    const bool isFactoryText = firstChildTaggedIgnoringCase (preset, "description") != nullptr;
-    const auto entries = readEntries (state, preset, isFactoryText);
-
-    if (isFactoryText)
-    {
-        for (const auto& entry : entries)
-            convertLegacyValue (state, entry.record, entry.value);
-    }
-    else
-    {
-        // Choices first: their macro rows then give way to every stored member value.
-        for (const auto& entry : entries)
-            if (isMacroChoice (entry.record.newId))
-                convertLegacyValue (state, entry.record, entry.value);
-
-        for (const auto& entry : entries)
-            if (! isMacroChoice (entry.record.newId))
-                convertLegacyValue (state, entry.record, entry.value);
-    }
-
-    return ! entries.empty();
+    const auto document = documentOf (element);
+    return applyDocument (state, document, document.hasDescription ? factoryValue : outsideValue);
 }
 
 bool applyFactoryProgram (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)
 {
-    const auto* found = firstChildTaggedIgnoringCase (element, "preset");
-    const auto entries = readEntries (state, found != nullptr ? *found : element, true);
+    auto document = documentOf (element);
+    document.hasDescription = true; // every program's text is read in the older vocabulary
+    const auto entries = readEntries (state, document, factoryValue);
 
     if (entries.empty())
         return false;

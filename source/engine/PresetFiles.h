@@ -14,9 +14,24 @@ namespace PresetFiles
 /** Writes every parameter's plain value as a user preset; true when the file was written. */
 bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::File& file, const juce::String& name);
 
-/** Parses a preset file and applies it; true when at least one parameter was set. Only a
-        regular file (links followed) of at most 1 MB in plain XML is read (see BoundedXml):
-        a FIFO, a device or a link to one is refused without being read. */
+/** How loading a preset file ended. */
+enum class LoadResult
+{
+    loaded,          // at least one parameter was set
+    notAPreset,      // not well-formed, refused by the reader, or naming no parameter
+    tooLarge,        // larger than 1 MB
+    notARegularFile, // a folder, a FIFO, a device (links followed)
+    unreadable       // missing, or it could not be opened or read
+};
+
+/** Reads a preset file whole, then applies it; nothing is changed unless it is loaded.
+        Only a regular file (links followed) of at most 1 MB is read: a FIFO, a device or a
+        link to one is refused without being read. The document is read as outside XML (see
+        OutsideXml): a value that is not a whole decimal number finite as a float is skipped,
+        and that parameter keeps its value. */
+LoadResult loadPresetFile (juce::AudioProcessorValueTreeState& state, const juce::File& file);
+
+/** loadPresetFile, true when it loaded. */
 bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file);
 
 /** True when the path, links followed, is a regular file: the only kind a preset is read
@@ -26,11 +41,12 @@ bool isRegularFile (const juce::File& file);
 /** Applies a preset document; true when at least one "param" element was applied.
 
         A factory text (one with a "description") is applied element by element in document
-        order, so a macro choice overwrites its group at that point. A user file reads its
-        current identifiers as plain values, clamped to their ranges, and sets the macro
-        choices before everything else, so every stored value wins over the macro rows.
-        A value that is not finite as a float ("1e39", "inf", "nan") is skipped: that
-        parameter keeps its current value. Switches and choices land exactly on a step. */
+        order, so a macro choice overwrites its group at that point; its values are read as
+        the factory texts spell them, and one that is not finite as a float is skipped. A user
+        file reads its current identifiers as plain values, clamped to their ranges, with the
+        rule for values from outside, and sets the macro choices before everything else, so
+        every stored value wins over the macro rows. Switches and choices land exactly on a
+        step. */
 bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element);
 
 /** Applies a factory program's text so that the result never depends on what was set

@@ -304,14 +304,23 @@ void TopBarComponent::loadSelectedPreset()
 
     const auto index = id - getFirstUserPresetId();
 
-    // The file this entry showed; a file gone since then loads nothing.
-    const auto applied = juce::isPositiveAndBelow (index, listedUserFiles.size())
-                         && processor.loadPresetFromFile (listedUserFiles.getReference (index));
+    // The file this entry showed, even when the folder has changed since.
+    const auto result = juce::isPositiveAndBelow (index, listedUserFiles.size())
+                            ? processor.loadPresetFile (listedUserFiles.getReference (index))
+                            : PresetFiles::LoadResult::unreadable;
 
-    if (applied)
+    if (result == PresetFiles::LoadResult::loaded)
+    {
         processor.setActivePreset ({ presetBox.getItemText (presetBox.indexOfItemId (id)), -1 });
+        showActivePreset();
+        return;
+    }
 
+    // Nothing was loaded: the box goes back to what still plays, and says why.
     showActivePreset();
+
+    if (juce::isPositiveAndBelow (index, listedUserFiles.size()))
+        reportRefusedPreset (listedUserFiles.getReference (index), result);
 }
 
 void TopBarComponent::showActivePreset()
@@ -352,6 +361,39 @@ void TopBarComponent::followActivePreset()
 {
     if (processor.getActivePresetSerial() != shownPresetSerial)
         showActivePreset();
+}
+
+juce::String TopBarComponent::describeRefusedPreset (const juce::File& file, PresetFiles::LoadResult result)
+{
+    const auto reason = [result]
+    {
+        switch (result)
+        {
+            case PresetFiles::LoadResult::tooLarge:
+                return "it is larger than 1 MB";
+            case PresetFiles::LoadResult::notARegularFile:
+                return "it is not a regular file";
+            case PresetFiles::LoadResult::unreadable:
+                return "it cannot be read";
+            case PresetFiles::LoadResult::notAPreset:
+            case PresetFiles::LoadResult::loaded:
+                break;
+        }
+
+        return "it is not an Orvane! preset";
+    }();
+
+    return "The preset \"" + file.getFileName() + "\" could not be loaded: " + reason + ".\nThe current sound was kept.";
+}
+
+void TopBarComponent::reportRefusedPreset (const juce::File& file, PresetFiles::LoadResult result)
+{
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle ("Preset Not Loaded")
+                                      .withMessage (describeRefusedPreset (file, result))
+                                      .withButton ("OK"),
+                                  nullptr);
 }
 
 void TopBarComponent::showNoPresetName()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VellButton.h"
+#include "engine/PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -67,6 +68,10 @@ public:
     /** The item id of the first user preset; ids below it are factory programs. */
     int getFirstUserPresetId();
 
+    /** What the message says when a chosen user preset cannot be loaded: the file's name and
+        the reason, in a musician's words. */
+    static juce::String describeRefusedPreset (const juce::File& file, PresetFiles::LoadResult result);
+
     /** The web page that "About Orvane!" opens. */
     static constexpr const char* aboutPageAddress = "https://tolviklabs.example/orvane";
 
@@ -79,6 +84,7 @@ private:
     void writePresetFile (const juce::File& target);
     void askToReplacePreset (const juce::File& target);
     static void reportFailedSave (const juce::File& target);
+    static void reportRefusedPreset (const juce::File& file, PresetFiles::LoadResult result);
 
     static void drawRandomiserIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
     static void drawMenuIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);

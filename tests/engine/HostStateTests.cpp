@@ -1,4 +1,5 @@
 #include "support/AudioTestHelpers.h"
+#include "support/HostileDocuments.h"
 #include "support/ProcessorHarness.h"
 
 #include "engine/HostState.h"
@@ -295,4 +296,20 @@ TEST_F (HostState, SwitchesAndChoicesComeBackExactlyOnTheirSteps)
 
     for (size_t i = 0; i < stepped.size(); ++i)
         EXPECT_EQ (stepped[i]->getValue(), stored[i]) << stepped[i]->paramID;
+}
+
+TEST_F (HostState, OnlyWholeDecimalNumbersAreValues)
+{
+    for (const auto& form : orvane::test::hostile::numberForms())
+    {
+        harness.set ("input.gain", -5.0f);
+        restore ("<Orvane><PARAM id=\"input.gain\" value=\"" + juce::String (form.text) + "\"/><PARAM id=\"mix.wet\" value=\"0.25\"/></Orvane>");
+
+        EXPECT_FLOAT_EQ (harness.get ("mix.wet"), 0.25f) << form.what;
+        EXPECT_FLOAT_EQ (harness.get ("input.gain"), form.plain.value_or (-5.0f)) << form.what;
+
+        // Nothing of a skipped text is kept for the next save.
+        const auto stored = harness.processor.apvts.state.getChildWithProperty ("id", "input.gain").getProperty ("value");
+        EXPECT_FLOAT_EQ (static_cast<float> (stored), form.plain.value_or (-5.0f)) << form.what << ": " << stored.toString().substring (0, 40);
+    }
 }

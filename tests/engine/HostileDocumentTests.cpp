@@ -4,7 +4,7 @@
 #include "support/ProcessorHarness.h"
 #include "support/ScopedTemporaryHome.h"
 
-#include "engine/BoundedXml.h"
+#include "engine/OutsideXml.h"
 #include "engine/FactoryPresets.h"
 #include "engine/HostState.h"
 
@@ -28,11 +28,6 @@ enum Verdict
     parametersChanged = 3,
     resetRequested = 4
 };
-
-juce::String toString (const std::string& text)
-{
-    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
-}
 
 juce::MemoryBlock hostStateBlock (const std::string& xmlText)
 {
@@ -87,13 +82,12 @@ struct HostileDocuments : ::testing::Test
 };
 } // namespace
 
-TEST_F (HostileDocuments, TheParserNeverSeesThem)
+TEST_F (HostileDocuments, TheReaderRefusesThem)
 {
     for (const auto& document : refusedDocuments (Container::hostState()))
     {
-        const auto text = toString (document.text);
         const auto outcome = runIsolated ([&]
-                                          { return BoundedXml::parse (text) == nullptr ? refusedAndUnchanged : accepted; });
+                                          { return OutsideXml::read (document.text.data(), document.text.size(), OutsideXml::ParamsOf::root).has_value() ? accepted : refusedAndUnchanged; });
         EXPECT_TRUE (outcome.returned (refusedAndUnchanged)) << document.what << ": " << outcome.describe();
     }
 }
@@ -139,47 +133,127 @@ TEST_F (HostileDocuments, APresetFileHoldingOneLoadsNothing)
     }
 }
 
-TEST_F (HostileDocuments, MarkupThatIsOnlyTextStillLoads)
+TEST_F (HostileDocuments, WellFormedDocumentsLoadWhateverTheirShape)
 {
+    // Each in a child process: some of these shapes once kept a parser busy for ever.
     for (const auto& document : hostile::acceptedDocuments (Container::hostState()))
     {
-        harness.set ("mix.wet", 0.6f);
         const auto block = hostStateBlock (document.text);
-        harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-        EXPECT_FLOAT_EQ (harness.get ("mix.wet"), 0.25f) << document.what;
-        EXPECT_TRUE (nextBlockIsSilent()) << document.what;
+        const auto outcome = runIsolated ([&]
+                                          {
+                                              harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+                                              return harness.get ("mix.wet") == 0.25f && nextBlockIsSilent() ? accepted : refusedAndUnchanged; },
+                                          20);
+        EXPECT_TRUE (outcome.returned (accepted)) << document.what << ": " << outcome.describe();
     }
 
     const auto file = OrvaneProcessor::getUserPresetFolder().getChildFile ("plain.xml");
 
     for (const auto& document : hostile::acceptedDocuments (Container::presetFile()))
     {
-        harness.set ("mix.wet", 0.6f);
         ASSERT_TRUE (file.replaceWithData (document.text.data(), document.text.size()));
-        EXPECT_TRUE (harness.processor.loadPresetFromFile (file)) << document.what;
-        EXPECT_FLOAT_EQ (harness.get ("mix.wet"), 0.25f) << document.what;
+        const auto outcome = runIsolated ([&]
+                                          { return harness.processor.loadPresetFromFile (file) && harness.get ("mix.wet") == 0.25f ? accepted : refusedAndUnchanged; },
+                                          20);
+        EXPECT_TRUE (outcome.returned (accepted)) << document.what << ": " << outcome.describe();
     }
 }
 
-TEST (BoundedXmlForms, FactoryTextsAndSavedDocumentsArePlainXml)
+TEST (OutsideXmlForms, FactoryTextsAndSavedDocumentsAreRead)
 {
     for (int program = 0; program < FactoryPresets::count; ++program)
     {
         int numBytes = 0;
         const auto* data = BinaryData::getNamedResource (FactoryPresets::resourceIdentifiers[static_cast<size_t> (program)], numBytes);
         ASSERT_NE (data, nullptr);
-        EXPECT_EQ (BoundedXml::nestingDepth (data, static_cast<size_t> (numBytes)), 3) << FactoryPresets::names[static_cast<size_t> (program)];
+        const auto document = OutsideXml::read (data, static_cast<size_t> (numBytes), OutsideXml::ParamsOf::presetOrRoot);
+        ASSERT_TRUE (document.has_value()) << FactoryPresets::names[static_cast<size_t> (program)];
+        EXPECT_EQ (document->rootTag, "ORVANEFXP");
+        EXPECT_TRUE (document->hasDescription);
+
+        // The same as the framework's parser finds in these trusted texts.
+        const auto parsed = FactoryPresets::loadFactoryPresetXml (program);
+        const auto* preset = parsed->getChildByName ("preset");
+        ASSERT_NE (preset, nullptr);
+        EXPECT_EQ (document->presetName, preset->getStringAttribute ("name"));
+        std::vector<std::pair<juce::String, juce::String>> expected, read;
+
+        for (auto* param : preset->getChildWithTagNameIterator ("param"))
+            expected.emplace_back (param->getStringAttribute ("id"), param->getStringAttribute ("value"));
+
+        for (const auto& param : document->params)
+            read.emplace_back (param.id, param.value.value_or ("(none)"));
+
+        EXPECT_EQ (read, expected) << FactoryPresets::names[static_cast<size_t> (program)];
     }
 
     ScopedTemporaryHome home;
     OrvaneProcessor processor;
-    const auto file = home.getFolder().getChildFile ("Caf\xc3\xa9 & <Co> \"1\".xml");
+    const auto file = home.getFolder().getChildFile ("Caf\xc3\xa9 & <Co> \"1\" '\xe6\xbc\xa2' \xf0\x9f\x8e\xb8.xml");
     ASSERT_TRUE (processor.savePresetToFile (file, {}));
-    const auto fileText = file.loadFileAsString();
-    EXPECT_TRUE (fileText.contains ("&amp;")) << fileText.substring (0, 200);
-    EXPECT_EQ (BoundedXml::nestingDepth (fileText.toRawUTF8(), fileText.getNumBytesAsUTF8()), 3);
+    juce::MemoryBlock fileData;
+    ASSERT_TRUE (file.loadFileAsData (fileData));
+    EXPECT_TRUE (fileData.toString().contains ("&amp;"));
+
+    const auto preset = OutsideXml::read (static_cast<const char*> (fileData.getData()), fileData.getSize(), OutsideXml::ParamsOf::presetOrRoot);
+    ASSERT_TRUE (preset.has_value());
+    EXPECT_EQ (preset->presetName, file.getFileNameWithoutExtension());
+    EXPECT_FALSE (preset->hasDescription);
+    EXPECT_EQ (preset->params.size(), 102u);
 
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    EXPECT_EQ (BoundedXml::nestingDepth (static_cast<const char*> (state.getData()) + 8, state.getSize() - 9), 2);
+    const auto stateDocument = OutsideXml::read (static_cast<const char*> (state.getData()) + 8, state.getSize() - 9, OutsideXml::ParamsOf::root);
+    ASSERT_TRUE (stateDocument.has_value());
+    EXPECT_EQ (stateDocument->rootTag, "Orvane");
+    EXPECT_EQ (stateDocument->params.size(), 102u);
+}
+
+TEST (OutsideXmlForms, WhatTheReaderKeeps)
+{
+    // Root attributes (the first few), the params of the first preset or else of the root.
+    std::string rootAttributes;
+    for (int i = 0; i < 40; ++i)
+        rootAttributes += " a" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
+
+    const std::string text = "<Root" + rootAttributes + "><param id=\"r\" value=\"1\"/><x><param id=\"deep\"/></x>"
+                                                        "<PreSet name=\"A &amp; B\"><Param id=\"p\"/><DESCRIPTION/><PARAM value=\"2\"/></PreSet><preset name=\"2nd\"><param id=\"q\"/></preset></Root>";
+
+    const auto asPreset = OutsideXml::read (text.data(), text.size(), OutsideXml::ParamsOf::presetOrRoot);
+    ASSERT_TRUE (asPreset.has_value());
+    EXPECT_EQ (asPreset->rootTag, "Root");
+    ASSERT_EQ (asPreset->rootAttributes.size(), OutsideXml::maxRootAttributes);
+    EXPECT_EQ (asPreset->rootAttributes[3].name, "a3");
+    EXPECT_EQ (asPreset->rootAttributes[3].value, "3");
+    EXPECT_EQ (asPreset->presetName, "A & B");
+    EXPECT_TRUE (asPreset->hasDescription);
+    ASSERT_EQ (asPreset->params.size(), 2u);
+    EXPECT_EQ (asPreset->params[0].id, "p");
+    EXPECT_FALSE (asPreset->params[0].value.has_value());
+    EXPECT_EQ (asPreset->params[1].id, "");
+    EXPECT_EQ (asPreset->params[1].value, juce::String ("2"));
+
+    const auto asState = OutsideXml::read (text.data(), text.size(), OutsideXml::ParamsOf::root);
+    ASSERT_TRUE (asState.has_value());
+    ASSERT_EQ (asState->params.size(), 1u);
+    EXPECT_EQ (asState->params[0].id, "r");
+    EXPECT_FALSE (asState->hasDescription);
+
+    // Depth, size, and the end of the text at a zero byte.
+    const auto nested = [] (int depth)
+    {
+        std::string result;
+        for (int i = 0; i < depth; ++i)
+            result += "<e>";
+        for (int i = 0; i < depth; ++i)
+            result += "</e>";
+        return result;
+    };
+
+    EXPECT_TRUE (OutsideXml::read (nested (OutsideXml::maxDepth).data(), nested (OutsideXml::maxDepth).size(), OutsideXml::ParamsOf::root).has_value());
+    for (const auto& refused : { nested (OutsideXml::maxDepth + 1), nested (50000), std::string ("not xml"), "<r a=\"" + std::string (OutsideXml::maxBytes, 'x') + "\"/>" })
+        EXPECT_FALSE (OutsideXml::read (refused.data(), refused.size(), OutsideXml::ParamsOf::root).has_value()) << refused.substr (0, 20);
+
+    const std::string zeroAfter ("<r/>\0junk", 9);
+    EXPECT_TRUE (OutsideXml::read (zeroAfter.data(), zeroAfter.size(), OutsideXml::ParamsOf::root).has_value());
 }

@@ -1,3 +1,4 @@
+#include "support/HostileDocuments.h"
 #include "support/IsolatedRun.h"
 #include "support/ProcessorHarness.h"
 #include "support/ScopedTemporaryHome.h"
@@ -240,4 +241,21 @@ TEST_F (PresetFiles, SwitchesAndChoicesLoadExactlyOnTheirSteps)
     EXPECT_EQ (processor.apvts.getParameter ("delay.reverse")->getValue(), 0.0f);
     EXPECT_EQ (processor.apvts.getParameter ("space.freeze")->getValue(), 1.0f);
     EXPECT_EQ (processor.apvts.getParameter ("filter.type")->getValue(), processor.apvts.getParameter ("filter.type")->convertTo0to1 (1.0f));
+}
+
+TEST_F (PresetFiles, OnlyWholeDecimalNumbersAreValues)
+{
+    OrvaneProcessor processor;
+    const auto file = home.getFolder().getChildFile ("numbers.xml");
+
+    for (const auto& form : orvane::test::hostile::numberForms())
+    {
+        processor.apvts.getParameter ("input.gain")->setValueNotifyingHost (processor.apvts.getParameter ("input.gain")->convertTo0to1 (-5.0f));
+        ASSERT_TRUE (file.replaceWithText ("<ORVANEFXP><preset name=\"n\"><param id=\"input.gain\" value=\"" + juce::String (form.text)
+                                           + "\"/><param id=\"mix.wet\" value=\"0.25\"/></preset></ORVANEFXP>"));
+
+        EXPECT_TRUE (processor.loadPresetFromFile (file)) << form.what;
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("mix.wet")->load(), 0.25f) << form.what;
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("input.gain")->load(), form.plain.value_or (-5.0f)) << form.what;
+    }
 }

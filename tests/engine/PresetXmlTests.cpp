@@ -1,6 +1,5 @@
 #include "support/ProcessorHarness.h"
 
-#include "engine/BoundedXml.h"
 #include "engine/LegacyParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -206,29 +205,4 @@ TEST_F (PresetXml, UserFilesKeepEveryStoredValueWhateverTheOrder)
     EXPECT_EQ (harness.get ("delay.mode"), 3.0f);
     EXPECT_NEAR (harness.get ("delay.feedback"), 0.1f, 1.0e-6f);
     EXPECT_NEAR (harness.get ("delay.time"), 650.0f, 1.0e-3f);
-}
-
-TEST (BoundedXml, RefusesDeepOrLargeDocumentsBeforeParsing)
-{
-    auto nested = [] (int depth)
-    {
-        std::string text;
-        for (int i = 0; i < depth; ++i)
-            text += "<e a=\"x>y\">";
-        text += "<leaf/>";
-        for (int i = 0; i < depth; ++i)
-            text += "</e>";
-        return juce::String (text);
-    };
-
-    const juce::String decorated ("<?xml version=\"1.0\"?><!-- <a><b><c> --><r><![CDATA[<x><y>]]><s/><t></t></r>");
-    EXPECT_EQ (BoundedXml::nestingDepth (decorated.toRawUTF8(), decorated.getNumBytesAsUTF8()), 2);
-
-    EXPECT_NE (BoundedXml::parse (nested (15)), nullptr); // 16 levels with the leaf
-    EXPECT_EQ (BoundedXml::parse (nested (16)), nullptr);
-    EXPECT_EQ (BoundedXml::parse (nested (50000)), nullptr);
-
-    const auto large = juce::String ("<r a=\"" + std::string (static_cast<size_t> (BoundedXml::maxBytes), 'x') + "\"/>");
-    EXPECT_EQ (BoundedXml::parse (large), nullptr);
-    EXPECT_EQ (BoundedXml::parse ("not xml"), nullptr);
 }

@@ -1,8 +1,10 @@
 #include "support/AllocationCounter.h"
+#include "support/HostileDocuments.h"
 #include "support/ProcessorHarness.h"
 
 #include "engine/MasterSaturator.h"
 #include "engine/OrvaneProcessor.h"
+#include "engine/OutsideXml.h"
 #include "engine/ParameterIds.h"
 #include "engine/SceneRandomiser.h"
 
@@ -390,7 +392,7 @@ protected:
         const auto chosen = static_cast<size_t> (random.nextInt (static_cast<int> (children.size())));
         auto* chosenParameter = processor.apvts.getParameter (children[chosen].first);
         const auto chosenBefore = chosenParameter->getValue();
-        const int shape = random.nextInt (6);
+        const int shape = random.nextInt (8);
         std::string text;
 
         switch (shape)
@@ -422,10 +424,16 @@ protected:
             }
             case 4:
             {
-                static const char* const beyondFloat[] = { "1e39", "-1e39", "3.5e38", "inf", "-inf", "nan", "NaN", "-Infinity", "1e400" };
-                text = "<Orvane>" + params (chosen, beyondFloat[random.nextInt (static_cast<int> (std::size (beyondFloat)))]) + "</Orvane>";
+                static const std::string notNumbers[] = { "1e39", "-1e39", "3.5e38", "inf", "-inf", "nan", "NaN", "-Infinity", "1e400", "abc", "", "0,9", "0.5x", "1" + std::string (2000, '0') };
+                text = "<Orvane>" + params (chosen, notNumbers[random.nextInt (static_cast<int> (std::size (notNumbers)))]) + "</Orvane>";
                 break;
             }
+            case 6:
+                text = "<Orvane><?x?>y" + params (chosen, children[chosen].second, "><?p" + randomName() + "?>" + randomName() + "</PARAM><PARAM id=\"" + children[chosen].first + "\" value=\"" + children[chosen].second + "\"") + "</Orvane>";
+                break;
+            case 7:
+                text = "<Orvane><" + randomName() + orvane::test::hostile::distinctAttributes (1 + random.nextInt (150000)) + "/>" + params() + "</Orvane>";
+                break;
             default:
             {
                 std::string junk;
@@ -447,12 +455,13 @@ protected:
 
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
-        static const char* const shapes[] = { "an entity", "a bracketed declaration", "bytes that are no UTF-8", "a reference", "a value beyond float range", "junk" };
+        static const char* const shapes[] = { "an entity", "a bracketed declaration", "bytes that are no UTF-8", "a reference", "a value that is no number", "junk", "instructions followed by text", "many attribute names" };
         log << "hostile state restored: " << shapes[shape] << " at " << children[chosen].first << "\n";
 
         const auto after = normalisedValues();
 
-        if (shape < 4)
+        // The reader refuses more attributes than it takes.
+        if (shape < 4 || (shape == 7 && static_cast<size_t> (std::count (text.begin(), text.end(), '=')) > OutsideXml::maxAttributes))
         {
             // Hosts may have left a NaN in a parameter: it must stay one.
             for (size_t i = 0; i < after.size(); ++i)

@@ -2,12 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-/** Crafted documents that a project or a preset file could hand the plug-in, each one
-    refused before it reaches the framework's XML parser. The same payloads go into a
-    host state's tree and into a preset document. */
+/** Crafted documents that a project or a preset file could hand the plug-in. The same
+    payloads go into a host state's tree and into a preset document. */
 namespace orvane::test::hostile
 {
 /** Where a payload is put: the root and parameter tags of a host state or a preset file. */
@@ -32,6 +34,40 @@ inline std::string repeated (const std::string& piece, int times)
 
     for (int i = 0; i < times; ++i)
         result += piece;
+
+    return result;
+}
+
+/** count attributes with distinct names as short as XML allows (one to three characters),
+    written in descending order: 150000 of them fill just under 1 MB. */
+inline std::string distinctAttributes (int count)
+{
+    static const std::string first = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+    static const std::string next = first + "-.0123456789";
+
+    std::vector<std::string> names;
+    names.reserve (static_cast<size_t> (count));
+
+    for (char a : first)
+        names.emplace_back (1, a);
+
+    for (size_t start = 0; names.size() < static_cast<size_t> (count);)
+    {
+        const auto end = names.size();
+
+        for (auto i = start; i < end && names.size() < static_cast<size_t> (count); ++i)
+            for (auto it = next.begin(); it != next.end() && names.size() < static_cast<size_t> (count); ++it)
+                names.push_back (names[i] + *it);
+
+        start = end;
+    }
+
+    names.resize (static_cast<size_t> (count));
+    std::sort (names.begin(), names.end(), std::greater<>());
+    std::string result;
+
+    for (const auto& name : names)
+        result += " " + name + "=\"\"";
 
     return result;
 }
@@ -85,10 +121,13 @@ inline std::vector<Document> otherRefusedDocuments (const Container& c)
         { "an end tag for another element", c.open + "<" + c.param + " id=\"mix.wet\" value=\"0.25\"></other>" + c.close },
         { "a second root", c.open + param (c, "0.25") + c.close + c.open + c.close },
         { "text before the root", "x" + c.open + param (c, "0.25") + c.close },
+        { "150000 distinct attribute names in descending order", c.open + "<j" + distinctAttributes (150000) + "/>" + param (c, "0.25") + c.close },
+        { "a raw < in an attribute value", c.open + "<" + c.param + " note='<' id=\"mix.wet\" value=\"0.25\"/>" + c.close },
+        { "an ampersand that starts no reference", c.open + param (c, "0.25") + "Rock & Roll" + c.close },
     };
 }
 
-/** Plain XML with markup-like text where it is only text: loads like any other document. */
+/** Well-formed XML, some of it shaped to stall a parser: loads like any other document. */
 inline std::vector<Document> acceptedDocuments (const Container& c)
 {
     return {
@@ -97,9 +136,47 @@ inline std::vector<Document> acceptedDocuments (const Container& c)
         { "CDATA holding declarations and entities",
           c.open + "<![CDATA[<!DOCTYPE x [ <!x[ <n> &nbsp; &a; ]]>" + param (c, "0.25") + c.close },
         { "attribute values holding markup and references",
-          c.open + "<" + c.param + " note='&lt;!x[ <!DOCTYPE a> &quot;&apos;&gt;&amp;' id=\"mix.wet\" value=\"&#48;.&#x32;5\"/>" + c.close },
+          c.open + "<" + c.param + " note='&lt;!x[ &lt;!DOCTYPE a> &quot;&apos;&gt;&amp;' id=\"mix.wet\" value=\"&#48;.&#x32;5\"/>" + c.close },
         { "UTF-8 text and white space everywhere",
           c.open + "\xe2\x80\x94 caf\xc3\xa9 \xf0\x9f\x8e\xb8 " + param (c, "0.25") + "\n\t<other a = \"1\" ></other >" + c.close },
+        { "a processing instruction followed by text in the root", c.open + "<?x?>y" + param (c, "0.25") + c.close },
+        { "a processing instruction followed by text in a parameter", c.open + param (c, "0.25", "<?x?>y") + c.close },
+        { "16000 distinct attribute names in descending order", c.open + "<j" + distinctAttributes (16000) + "/>" + param (c, "0.25") + c.close },
+    };
+}
+/** Value texts in a document from outside: only a whole decimal number that is finite as a
+    float is a value; anything else is skipped and the parameter keeps its own. */
+struct NumberForm
+{
+    const char* what;
+    std::string text;
+    std::optional<float> plain; // nothing: skipped
+};
+
+inline std::vector<NumberForm> numberForms()
+{
+    return {
+        { "a one and 2000 zeros", "1" + std::string (2000, '0'), {} },
+        { "minus a one and 2000 zeros", "-1" + std::string (2000, '0'), {} },
+        { "letters", "abc", {} },
+        { "nothing", "", {} },
+        { "a decimal comma", "0,9", {} },
+        { "a number and letters", "0.9abc", {} },
+        { "beyond float range", "3.5e38", {} },
+        { "infinity", "inf", {} },
+        { "not a number", "nan", {} },
+        { "hexadecimal", "0x1p1", {} },
+        { "a sign alone", "-", {} },
+        { "an exponent without digits", "1e", {} },
+        { "a point alone", ".", {} },
+        { "plain", "1.5", 1.5f },
+        { "white space around", " \t-2.5\n ", -2.5f },
+        { "a plus sign", "+3", 3.0f },
+        { "an exponent", "25E-1", 2.5f },
+        { "a point without a fraction", "4.", 4.0f },
+        { "a fraction without a whole part", "-.5", -0.5f },
+        { "too small to be anything but zero", "1e-400", 0.0f },
+        { "2000 digits", "2." + std::string (2000, '0') + "1", 2.0f },
     };
 }
 } // namespace orvane::test::hostile

@@ -84,6 +84,13 @@ protected:
         presetFolder = OrvaneProcessor::getUserPresetFolder();
     }
 
+    ~TopBarTest() override
+    {
+        // A message a test left open would be counted by the next one.
+        for (auto* alert : openAlerts())
+            dismissAlert (*alert, 0);
+    }
+
     /** Builds the bar after the test has put its files in place. */
     TopBarComponent& makeBar (int width = 1400)
     {
@@ -405,7 +412,7 @@ TEST_F (TopBarTest, BoxNamesNoPresetAfterInitOrRandomAndStepsOnFromThere)
         orvane::test::deliverPendingMessages();
     };
 
-    // Each fault is driven by one button: INIT, RNDM, or ">" onto a file that sets nothing.
+    // Each is driven by one button: INIT or RNDM.
     struct Case
     {
         const char* buttonText;
@@ -478,7 +485,7 @@ TEST_F (TopBarTest, TheNameShownTravelsWithTheHostState)
         const char* description;
         std::function<void (OrvaneProcessor&)> prepare;
         juce::String shown;
-        int program;
+        int programAfterRestore;
     };
 
     const std::vector<Case> cases {
@@ -489,12 +496,12 @@ TEST_F (TopBarTest, TheNameShownTravelsWithTheHostState)
         { "a user preset", [] (OrvaneProcessor& p)
           { p.setActivePreset ({ "Lead", -1 }); },
           "Lead",
-          0 },
+          12 },
         { "a user preset from elsewhere", [] (OrvaneProcessor& p)
           { p.setActivePreset ({ "Rock & Roll <live>", -1 }); },
           "Rock & Roll <live>",
-          0 },
-        { "nothing", [] (OrvaneProcessor&) {}, "", 0 },
+          12 },
+        { "nothing", [] (OrvaneProcessor&) {}, "", 12 },
     };
 
     for (const auto& c : cases)
@@ -512,7 +519,7 @@ TEST_F (TopBarTest, TheNameShownTravelsWithTheHostState)
         target.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
         EXPECT_EQ (target.getActivePreset().name, c.shown);
-        EXPECT_EQ (target.getCurrentProgram(), c.program == 0 && c.shown != "004 Reverse Vell Delay" ? 12 : c.program);
+        EXPECT_EQ (target.getCurrentProgram(), c.programAfterRestore);
         EXPECT_EQ (plainValue (target, ParamID::mixWet), plainValue (source, ParamID::mixWet));
 
         TopBarComponent targetBar (target, target.apvts);
@@ -708,6 +715,67 @@ TEST_F (TopBarTest, FailedSaveSaysWhichFileCouldNotBeSaved)
     }
 
     readOnly.setReadOnly (false);
+}
+
+TEST_F (TopBarTest, ARefusedUserPresetSaysWhyAndChangesNothing)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display for the message";
+
+    struct Case
+    {
+        const char* fileName;
+        std::string text;
+        const char* reason;
+    };
+
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string wet = "<param id=\"mix.wet\" value=\"0.9\"/>";
+    const Case cases[] {
+        { "a-doctype.xml", head + "<!DOCTYPE ORVANEFXP><ORVANEFXP><preset name=\"a\">" + wet + "</preset></ORVANEFXP>", "not an Orvane! preset" },
+        { "b-accent.xml", "<ORVANEFXP><preset name=\"Caf&eacute;\">" + wet + "</preset></ORVANEFXP>", "not an Orvane! preset" },
+        { "c-ampersand.xml", "<ORVANEFXP><preset name=\"Rock & Roll\">" + wet + "</preset></ORVANEFXP>", "not an Orvane! preset" },
+        { "d-nothing.xml", "<ORVANEFXP><preset name=\"d\"><param id=\"no.such\" value=\"1\"/></preset></ORVANEFXP>", "not an Orvane! preset" },
+        { "e-large.xml", "<ORVANEFXP><preset name=\"e\">" + wet + "</preset></ORVANEFXP>" + std::string (1024 * 1024, ' '), "larger than 1 MB" },
+        { "f-folder.xml", "<ORVANEFXP><preset name=\"f\">" + wet + "</preset></ORVANEFXP>", "not a regular file" },
+        { "g-gone.xml", "<ORVANEFXP><preset name=\"g\">" + wet + "</preset></ORVANEFXP>", "cannot be read" },
+    };
+
+    for (const auto& c : cases)
+        ASSERT_TRUE (presetFolder.getChildFile (c.fileName).replaceWithData (c.text.data(), c.text.size()));
+
+    makeBar();
+    auto& box = bar->getPresetBox();
+    const auto firstUser = bar->getFirstUserPresetId();
+
+    // Changed behind the list's back: a folder in the file's place, a file gone.
+    presetFolder.getChildFile ("f-folder.xml").deleteFile();
+    presetFolder.getChildFile ("f-folder.xml").createDirectory();
+    presetFolder.getChildFile ("g-gone.xml").deleteFile();
+
+    box.setSelectedId (3, juce::sendNotificationSync);
+    const auto before = processor.apvts.copyState().toXmlString();
+
+    for (int j = 0; j < static_cast<int> (std::size (cases)); ++j)
+    {
+        const auto& c = cases[j];
+        SCOPED_TRACE (c.fileName);
+
+        box.setSelectedId (firstUser + j, juce::sendNotificationSync);
+
+        const auto alerts = openAlerts();
+        ASSERT_EQ (alerts.size(), 1u);
+        EXPECT_EQ (alerts.front()->getName(), "Preset Not Loaded");
+        EXPECT_TRUE (alerts.front()->getDescription().contains (juce::String ("\"") + c.fileName + "\"")) << alerts.front()->getDescription();
+        EXPECT_TRUE (alerts.front()->getDescription().contains (c.reason)) << alerts.front()->getDescription();
+
+        EXPECT_EQ (box.getSelectedId(), 3) << "the box shows what it showed before";
+        EXPECT_EQ (box.getText(), processor.getProgramName (2));
+        EXPECT_EQ (processor.apvts.copyState().toXmlString(), before) << "no parameter changed";
+
+        dismissAlert (*alerts.front(), 0);
+        EXPECT_TRUE (openAlerts().empty());
+    }
 }
 
 TEST_F (TopBarTest, SaveAsksBeforeReplacingAFileTheDialogDidNotWarnAbout)
