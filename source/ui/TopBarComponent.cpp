@@ -292,6 +292,7 @@ int TopBarComponent::presetNameComparator (const juce::File& first, const juce::
 void TopBarComponent::loadSelectedPreset()
 {
     const auto id = presetBox.getSelectedId();
+    const auto chosenIndex = presetBox.getSelectedItemIndex();
 
     if (id <= 0)
         return;
@@ -316,8 +317,10 @@ void TopBarComponent::loadSelectedPreset()
         return;
     }
 
-    // Nothing was loaded: the box goes back to what still plays, and says why.
+    // Nothing was loaded: the box goes back to what still plays, and says why; "<" and ">"
+    // step on from the refused entry rather than onto it again.
     showActivePreset();
+    refusedStepIndex = chosenIndex;
 
     if (juce::isPositiveAndBelow (index, listedUserFiles.size()))
         reportRefusedPreset (listedUserFiles.getReference (index), result);
@@ -325,6 +328,7 @@ void TopBarComponent::loadSelectedPreset()
 
 void TopBarComponent::showActivePreset()
 {
+    refusedStepIndex = -1;
     shownPresetSerial = processor.getActivePresetSerial();
     const auto active = processor.getActivePreset();
 
@@ -404,6 +408,9 @@ void TopBarComponent::showNoPresetName()
 
 int TopBarComponent::getStepIndex() const
 {
+    if (refusedStepIndex >= 0)
+        return refusedStepIndex;
+
     const auto selected = presetBox.getSelectedItemIndex();
     return selected >= 0 ? selected : unnamedStepIndex;
 }

@@ -116,6 +116,9 @@ private:
     // The entry "<" and ">" step from while the box shows no name; -1 for none.
     int unnamedStepIndex = -1;
 
+    // The entry "<" and ">" step from after a user preset was refused; -1 for none.
+    int refusedStepIndex = -1;
+
     int shownPresetSerial = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBarComponent)

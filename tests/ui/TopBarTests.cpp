@@ -776,6 +776,18 @@ TEST_F (TopBarTest, ARefusedUserPresetSaysWhyAndChangesNothing)
         dismissAlert (*alerts.front(), 0);
         EXPECT_TRUE (openAlerts().empty());
     }
+
+    // ">" and "<" step on from a refused entry, not onto it again.
+    writePresetSettingWet ("h-good.xml", 0.3f);
+    makeBar();
+    auto& rebuilt = bar->getPresetBox();
+    rebuilt.setSelectedId (firstUser + 4, juce::sendNotificationSync); // e-large
+    ASSERT_EQ (openAlerts().size(), 1u);
+    dismissAlert (*openAlerts().front(), 0);
+    bar->selectNextPreset();
+    orvane::test::deliverPendingMessages();
+    EXPECT_EQ (rebuilt.getText(), "h-good");
+    EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.3f);
 }
 
 TEST_F (TopBarTest, SaveAsksBeforeReplacingAFileTheDialogDidNotWarnAbout)
