@@ -79,8 +79,8 @@ void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destina
 
     if (const auto xml = state.copyState().createXml())
     {
-        if (shown.name.isNotEmpty())
-            xml->setAttribute (presetNameAttribute, shown.name);
+        if (const auto name = OutsideXml::withoutControlCharacters (shown.name); name.isNotEmpty())
+            xml->setAttribute (presetNameAttribute, name);
 
         if (shown.program >= 0)
             xml->setAttribute (programAttribute, shown.program);

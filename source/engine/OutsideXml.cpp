@@ -156,6 +156,18 @@ namespace
     bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 } // namespace
 
+juce::String withoutControlCharacters (const juce::String& text)
+{
+    juce::String kept;
+    kept.preallocateBytes (text.getNumBytesAsUTF8());
+
+    for (auto character : text)
+        if (character >= 0x20 || character == '\t' || character == '\n' || character == '\r')
+            kept += character;
+
+    return kept;
+}
+
 std::optional<Document> read (const char* bytes, size_t numBytes, ParamsOf paramsOf)
 {
     if (bytes == nullptr || numBytes > maxBytes)

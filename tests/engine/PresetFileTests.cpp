@@ -74,6 +74,30 @@ TEST_F (PresetFiles, EmptyNameTakesTheFileNameWithoutItsExtension)
     EXPECT_EQ (juce::parseXML (withoutDot)->getChildByName ("preset")->getStringAttribute ("name"), "Lead");
 }
 
+TEST_F (PresetFiles, NamesWithControlCharactersAreSavedSoThatTheyLoadBack)
+{
+    // A file name may hold any byte but "/" on Linux; XML can spell no control character but
+    // tab, line feed and carriage return, so such a name must not make the file unreadable.
+    OrvaneProcessor source;
+    source.apvts.getParameter ("mix.wet")->setValueNotifyingHost (0.25f);
+    const auto file = home.getFolder().getChildFile (juce::String ("Lead") + juce::String::charToString (1) + ".xml");
+    ASSERT_TRUE (source.savePresetToFile (file, {}));
+
+    OrvaneProcessor target;
+    EXPECT_TRUE (target.loadPresetFromFile (file));
+    EXPECT_FLOAT_EQ (target.apvts.getParameter ("mix.wet")->getValue(), 0.25f);
+
+    // The same name shown in the box travels with the host state.
+    source.setActivePreset ({ file.getFileNameWithoutExtension(), -1 });
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+    target.setActivePreset ({});
+    target.apvts.getParameter ("mix.wet")->setValueNotifyingHost (0.75f);
+    target.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_FLOAT_EQ (target.apvts.getParameter ("mix.wet")->getValue(), 0.25f);
+    EXPECT_EQ (target.getActivePreset().name, "Lead");
+}
+
 TEST_F (PresetFiles, SaveThenLoadGivesBackEveryValue)
 {
     OrvaneProcessor source;
