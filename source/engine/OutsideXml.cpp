@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace OutsideXml
 {
@@ -153,6 +154,63 @@ namespace
     };
 
     bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    /** The length of a character reference to a control character that XML cannot spell
+        ("&#1;", "&#x1F;") at the start of text, or 0 when none starts there. */
+    size_t controlCharacterReferenceAt (std::string_view text) noexcept
+    {
+        if (text.size() < 4 || text[0] != '&' || text[1] != '#')
+            return 0;
+
+        const bool hex = text[2] == 'x';
+        unsigned value = 0;
+        size_t at = hex ? 3 : 2;
+        const auto firstDigit = at;
+
+        for (; at < text.size() && at < firstDigit + 8; ++at)
+        {
+            const auto c = text[at];
+            const auto digit = c >= '0' && c <= '9'          ? c - '0'
+                               : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                               : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                             : -1;
+            if (digit < 0)
+                break;
+
+            value = value * (hex ? 16u : 10u) + static_cast<unsigned> (digit);
+        }
+
+        const bool isReference = at > firstDigit && at < text.size() && text[at] == ';';
+        const bool isControl = value < 0x20 && value != '\t' && value != '\n' && value != '\r';
+        return isReference && isControl ? at + 1 : 0;
+    }
+
+    /** The framework's writer spelled a control character in a name (one taken from a file
+        name) as a character reference, which XML does not allow: files and states it wrote
+        so still load, without that character. */
+    std::optional<std::string> withoutControlCharacterReferences (std::string_view text)
+    {
+        if (text.find ("&#") == std::string_view::npos)
+            return std::nullopt;
+
+        std::string kept;
+        kept.reserve (text.size());
+        bool dropped = false;
+
+        for (size_t at = 0; at < text.size();)
+        {
+            if (const auto length = controlCharacterReferenceAt (text.substr (at)); length > 0)
+            {
+                at += length;
+                dropped = true;
+                continue;
+            }
+
+            kept += text[at++];
+        }
+
+        return dropped ? std::optional<std::string> (std::move (kept)) : std::nullopt;
+    }
     bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 } // namespace
 
@@ -180,6 +238,14 @@ std::optional<Document> read (const char* bytes, size_t numBytes, ParamsOf param
 
     if (static_cast<size_t> (std::count (bytes, bytes + numBytes, '=')) > maxAttributes)
         return std::nullopt;
+
+    const auto cleaned = withoutControlCharacterReferences ({ bytes, numBytes });
+
+    if (cleaned.has_value())
+    {
+        bytes = cleaned->data();
+        numBytes = cleaned->size();
+    }
 
     // UTF-8 whatever an encoding declaration says, as the framework read it.
     const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)> parser (XML_ParserCreate ("UTF-8"), XML_ParserFree);

@@ -96,6 +96,19 @@ TEST_F (PresetFiles, NamesWithControlCharactersAreSavedSoThatTheyLoadBack)
     target.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     EXPECT_FLOAT_EQ (target.apvts.getParameter ("mix.wet")->getValue(), 0.25f);
     EXPECT_EQ (target.getActivePreset().name, "Lead");
+
+    // Earlier builds wrote such a character as a reference, which XML does not allow: those
+    // files still load, without it.
+    for (const auto* reference : { "&#1;", "&#x1F;", "&#31;" })
+    {
+        SCOPED_TRACE (reference);
+        const auto older = home.getFolder().getChildFile ("older.xml");
+        older.replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ORVANEFXP>\r\n  <preset name=\"Lead") + reference
+                               + "\">\r\n    <param id=\"mix.wet\" value=\"0.5\"/>\r\n  </preset>\r\n</ORVANEFXP>\r\n");
+        target.apvts.getParameter ("mix.wet")->setValueNotifyingHost (0.0f);
+        EXPECT_TRUE (target.loadPresetFromFile (older));
+        EXPECT_FLOAT_EQ (target.apvts.getParameter ("mix.wet")->getValue(), 0.5f);
+    }
 }
 
 TEST_F (PresetFiles, SaveThenLoadGivesBackEveryValue)
