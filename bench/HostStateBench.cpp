@@ -24,14 +24,7 @@ juce::MemoryBlock stateWithJunkAttributes (OrvaneProcessor& processor, int numAt
     junk << "/></Orvane>";
     text = text.replace ("</Orvane>", junk.toString());
 
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
+    return orvane::test::hostile::hostStateBlock (text.toStdString());
 }
 
 // A host restoring a project whose state holds one element full of attributes.
@@ -97,15 +90,7 @@ juce::MemoryBlock megabyteState (int shape)
     }
 
     text += "</Orvane>";
-
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.size()));
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    out.flush();
-    return block;
+    return orvane::test::hostile::hostStateBlock (text);
 }
 
 // Reading (or refusing) the largest state accepted: a host waits for this at every open.

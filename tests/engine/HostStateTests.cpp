@@ -10,14 +10,7 @@ namespace
 {
 juce::MemoryBlock blockFromXmlText (const juce::String& xmlText)
 {
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (static_cast<int> (HostState::magic));
-    out.writeInt (static_cast<int> (xmlText.getNumBytesAsUTF8()));
-    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
+    return orvane::test::hostile::hostStateBlock (xmlText.toStdString());
 }
 
 // The saved state's text with one edit applied.

@@ -29,17 +29,7 @@ enum Verdict
     resetRequested = 4
 };
 
-juce::MemoryBlock hostStateBlock (const std::string& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (static_cast<int> (HostState::magic));
-    out.writeInt (static_cast<int> (xmlText.size()));
-    out.write (xmlText.data(), xmlText.size());
-    out.writeByte (0);
-    out.flush();
-    return block;
-}
+using orvane::test::hostile::hostStateBlock;
 
 std::vector<float> normalisedValues (OrvaneProcessor& processor)
 {

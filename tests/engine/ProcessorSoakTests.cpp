@@ -445,14 +445,7 @@ protected:
             }
         }
 
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt (static_cast<int> (text.size()));
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        out.flush();
-
+        const auto block = orvane::test::hostile::hostStateBlock (text);
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
         static const char* const shapes[] = { "an entity", "a bracketed declaration", "bytes that are no UTF-8", "a reference", "a value that is no number", "junk", "instructions followed by text", "many attribute names" };

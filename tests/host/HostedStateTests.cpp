@@ -9,13 +9,7 @@ namespace
 // Our own state block with this text, inside the host's wrapper, as a project hands it back.
 juce::MemoryBlock projectHolding (juce::AudioPluginInstance& instance, const std::string& ourXml)
 {
-    juce::MemoryBlock ours;
-    juce::MemoryOutputStream out (ours, false);
-    out.writeInt (0x21324356); // "VC2!"
-    out.writeInt (static_cast<int> (ourXml.size()));
-    out.write (ourXml.data(), ourXml.size());
-    out.writeByte (0);
-    out.flush();
+    const auto ours = orvane::test::hostile::hostStateBlock (ourXml);
 
     juce::MemoryBlock current;
     instance.getStateInformation (current);

@@ -27,6 +27,19 @@ struct Document
     std::string text;
 };
 
+/** A host state block holding exactly this text: "VC2!", the text's length, the text, 0. */
+inline juce::MemoryBlock hostStateBlock (const std::string& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (xmlText.size()));
+    out.write (xmlText.data(), xmlText.size());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
 inline std::string repeated (const std::string& piece, int times)
 {
     std::string result;
