@@ -83,6 +83,9 @@ juce::MemoryBlock megabyteState (int shape)
             text = "<?xml version=\"1.0\"?><!DOCTYPE Orvane [<!ENTITY e \"" + std::string (1024, '5') + "\">]><Orvane>";
             fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("&e;", 100) + "</PARAM>");
             break;
+        case 5: // references to control characters, which are dropped before parsing
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("&#1;&#x1F;", 20) + "</PARAM>");
+            break;
         default: // a byte that is no UTF-8 at the very end: refused
             fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + std::string (200, 'x') + "</PARAM>");
             text += "\xff";
@@ -102,11 +105,11 @@ void restoreMegabyteState (benchmark::State& state)
     for (auto _ : state)
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
-    state.SetLabel (std::array { "plain", "150000 attribute names", "16383 attribute names", "instructions and text", "entities", "no UTF-8 at the end" }[static_cast<size_t> (state.range (0))]);
+    state.SetLabel (std::array { "plain", "150000 attribute names", "16383 attribute names", "instructions and text", "entities", "control references", "no UTF-8 at the end" }[static_cast<size_t> (state.range (0))]);
     state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (block.getSize()));
 }
 } // namespace
 
-BENCHMARK (restoreMegabyteState)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
+BENCHMARK (restoreMegabyteState)->DenseRange (0, 6)->Unit (benchmark::kMillisecond);
 BENCHMARK (restoreStateWithJunkAttributes)->Arg (0)->Arg (60000)->Unit (benchmark::kMillisecond);
 BENCHMARK (saveAfterRestoringJunkAttributes)->Arg (0)->Arg (6000)->Arg (60000)->Unit (benchmark::kMillisecond);
