@@ -15,8 +15,6 @@ struct PresetIdentity
 {
     juce::String name;
     int program = -1;
-
-    bool operator== (const PresetIdentity& other) const { return name == other.name && program == other.program; }
 };
 
 /** Replaces destination with the current parameter state and the preset shown. */

@@ -155,6 +155,9 @@ namespace
 
     bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+    // The control characters that XML 1.0 cannot hold, not even as a character reference.
+    bool isUnspellableInXml (juce::uint32 c) noexcept { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
     /** The length of a character reference to a control character that XML cannot spell
         ("&#1;", "&#x1F;") at the start of text, or 0 when none starts there. */
     size_t controlCharacterReferenceAt (std::string_view text) noexcept
@@ -181,8 +184,7 @@ namespace
         }
 
         const bool isReference = at > firstDigit && at < text.size() && text[at] == ';';
-        const bool isControl = value < 0x20 && value != '\t' && value != '\n' && value != '\r';
-        return isReference && isControl ? at + 1 : 0;
+        return isReference && isUnspellableInXml (value) ? at + 1 : 0;
     }
 
     /** The framework's writer spelled a control character in a name (one taken from a file
@@ -220,7 +222,7 @@ juce::String withoutControlCharacters (const juce::String& text)
     kept.preallocateBytes (text.getNumBytesAsUTF8());
 
     for (auto character : text)
-        if (character >= 0x20 || character == '\t' || character == '\n' || character == '\r')
+        if (! isUnspellableInXml (static_cast<juce::uint32> (character)))
             kept += character;
 
     return kept;

@@ -307,11 +307,6 @@ LoadResult loadPresetFile (juce::AudioProcessorValueTreeState& state, const juce
     return LoadResult::loaded;
 }
 
-bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file)
-{
-    return loadPresetFile (state, file) == LoadResult::loaded;
-}
-
 bool applyPresetXml (juce::AudioProcessorValueTreeState& state, const juce::XmlElement& element)
 {
     const auto document = documentOf (element);

@@ -31,9 +31,6 @@ enum class LoadResult
         and that parameter keeps its value. */
 LoadResult loadPresetFile (juce::AudioProcessorValueTreeState& state, const juce::File& file);
 
-/** loadPresetFile, true when it loaded. */
-bool loadPresetFromFile (juce::AudioProcessorValueTreeState& state, const juce::File& file);
-
 /** True when the path, links followed, is a regular file: the only kind a preset is read
         from, and the only kind the preset browser lists. */
 bool isRegularFile (const juce::File& file);

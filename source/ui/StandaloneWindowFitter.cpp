@@ -17,8 +17,10 @@ juce::BorderSize<int> systemFrameOf (juce::Component& window)
     return {};
 }
 
-/** Where the user left the window when the application last closed; none on a
-    first start, when the framework centres the window. */
+/** Where the user left the window when the application last closed, as the
+    top-left of the window with any system frame; none on a first start, when
+    the framework centres the window. The framework stores the position of the
+    window's own area, inside the frame. */
 std::optional<juce::Point<int>> restoredPositionOf (juce::Component& window)
 {
     // The framework's marker for a position it has not stored.
@@ -32,7 +34,10 @@ std::optional<juce::Point<int>> restoredPositionOf (juce::Component& window)
                 const auto y = settings->getIntValue ("windowY", notStored);
 
                 if (x != notStored && y != notStored)
-                    return juce::Point<int> (x, y);
+                {
+                    const auto frame = systemFrameOf (window);
+                    return juce::Point<int> (x - frame.getLeft(), y - frame.getTop());
+                }
             }
 
     return std::nullopt;
@@ -166,18 +171,12 @@ void StandaloneWindowFitter::fitFirstShowing()
     // The display the framework placed the window on: the one holding the
     // restored position, else the main display that it centres the window on.
     const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto frame = systemFrameOf (*window);
     const auto restored = restoredPositionOf (*window);
     const auto* display = restored.has_value() ? displays.getDisplayForRect (window->getBounds().withPosition (*restored))
                                                : displays.getPrimaryDisplay();
 
-    if (display == nullptr)
-        return;
-
-    // The framework stores the position of the window's own area, inside any system frame.
-    const auto topLeft = restored.has_value() ? std::optional<juce::Point<int>> (*restored - juce::Point<int> (frame.getLeft(), frame.getTop()))
-                                              : std::nullopt;
-    fit (*window, display->userArea, topLeft);
+    if (display != nullptr)
+        fit (*window, display->userArea, restored);
 }
 
 void StandaloneWindowFitter::fitShownWindow()

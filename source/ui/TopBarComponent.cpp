@@ -254,8 +254,13 @@ void TopBarComponent::refreshPresetList()
     presetBox.addSectionHeading ("USER");
 
     for (int j = 0; j < listedUserFiles.size(); ++j)
-        if (const auto name = listedUserFiles.getReference (j).getFileNameWithoutExtension(); name.isNotEmpty())
+        if (const auto name = listedUserPresetName (j); name.isNotEmpty())
             presetBox.addItem (name, getFirstUserPresetId() + j);
+}
+
+juce::String TopBarComponent::listedUserPresetName (int j) const
+{
+    return listedUserFiles.getReference (j).getFileNameWithoutExtension();
 }
 
 juce::Array<juce::File> TopBarComponent::getUserPresetFiles() const
@@ -312,7 +317,7 @@ void TopBarComponent::loadSelectedPreset()
 
     if (result == PresetFiles::LoadResult::loaded)
     {
-        processor.setActivePreset ({ presetBox.getItemText (presetBox.indexOfItemId (id)), -1 });
+        processor.setActivePreset ({ listedUserPresetName (index), -1 });
         showActivePreset();
         return;
     }
@@ -346,11 +351,9 @@ void TopBarComponent::showActivePreset()
 
     for (int j = 0; j < listedUserFiles.size(); ++j)
     {
-        const auto id = getFirstUserPresetId() + j;
-
-        if (presetBox.indexOfItemId (id) >= 0 && presetBox.getItemText (presetBox.indexOfItemId (id)) == active.name)
+        if (listedUserPresetName (j) == active.name)
         {
-            presetBox.setSelectedId (id, juce::dontSendNotification);
+            presetBox.setSelectedId (getFirstUserPresetId() + j, juce::dontSendNotification);
             return;
         }
     }
@@ -518,17 +521,18 @@ void TopBarComponent::writePresetFile (const juce::File& target)
 
     // Show the new preset without loading it again: what plays is now that preset. A file
     // saved elsewhere is not in the list and leaves nothing shown.
-    processor.setActivePreset ({});
+    HostState::PresetIdentity saved;
 
     for (int j = 0; j < listedUserFiles.size(); ++j)
     {
         if (listedUserFiles.getReference (j).getFullPathName().equalsIgnoreCase (target.getFullPathName()))
         {
-            processor.setActivePreset ({ presetBox.getItemText (presetBox.indexOfItemId (getFirstUserPresetId() + j)), -1 });
+            saved.name = listedUserPresetName (j);
             break;
         }
     }
 
+    processor.setActivePreset (saved);
     showActivePreset();
 }
 

@@ -81,6 +81,9 @@ private:
     void showNoPresetName();
     int getStepIndex() const;
 
+    /** The name the box lists the j-th user file by: its name without the ending. */
+    juce::String listedUserPresetName (int j) const;
+
     void writePresetFile (const juce::File& target);
     void askToReplacePreset (const juce::File& target);
     static void reportFailedSave (const juce::File& target);
