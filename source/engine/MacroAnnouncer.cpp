@@ -1,20 +1,8 @@
 #include "MacroAnnouncer.h"
 
-namespace
-{
-constexpr int pollIntervalMs = 40;
-}
-
-MacroAnnouncer::MacroAnnouncer (MacroPresets::Writer& writerToUse, std::function<void()> askHostToRereadValues)
+MacroAnnouncer::MacroAnnouncer (MacroPresets::Writer& writerToUse)
     : writer (writerToUse)
-    , askHostToReread (std::move (askHostToRereadValues))
 {
-    startTimer (pollIntervalMs);
-}
-
-MacroAnnouncer::~MacroAnnouncer()
-{
-    stopTimer();
 }
 
 void MacroAnnouncer::requestAnnouncement (MacroPresets::Macro macro) noexcept
@@ -30,10 +18,6 @@ void MacroAnnouncer::requestAnnouncementOfAll() noexcept
 
 void MacroAnnouncer::announcePending() noexcept
 {
-    // The host took the previous block's reports when that block ended.
-    if (reported.exchange (false))
-        rereadDue.store (true);
-
     const auto requests = pendingRequests.exchange (0);
 
     if (requests == 0)
@@ -42,19 +26,10 @@ void MacroAnnouncer::announcePending() noexcept
     if ((requests & allParametersBit) != 0)
     {
         writer.announceAll();
-    }
-    else
-    {
-        for (int macro = 0; macro < MacroPresets::count; ++macro)
-            if ((requests & (1u << static_cast<unsigned> (macro))) != 0)
-                writer.announceMembers (static_cast<MacroPresets::Macro> (macro));
+        return;
     }
 
-    reported.store (true);
-}
-
-void MacroAnnouncer::timerCallback()
-{
-    if (rereadDue.exchange (false) && askHostToReread != nullptr)
-        askHostToReread();
+    for (int macro = 0; macro < MacroPresets::count; ++macro)
+        if ((requests & (1u << static_cast<unsigned> (macro))) != 0)
+            writer.announceMembers (static_cast<MacroPresets::Macro> (macro));
 }

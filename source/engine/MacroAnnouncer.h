@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
 /** Reports values to the host again, without ever writing a parameter.
 
@@ -14,16 +13,19 @@
     plug-in's message thread reaches the host only as an output of the next processed block,
     and one left over from before a state restore would carry a value the restore replaced.
     So after such a change the current values are reported again at the start of the next
-    block (the wrapper hands them to the host as that block's output parameter changes), and
-    once a later block has run, the host is asked from the message thread to read every value
-    back. A report never changes a value, never comes with an edit gesture, and is repeated
-    when a write from another thread lands while it is made. */
-class MacroAnnouncer : private juce::Timer
+    block, where the wrapper hands them to the host as that block's output parameter changes;
+    hosts take those into their own copy of the values and pass them on to the edit controller.
+
+    The host is never asked to read every value back from the edit controller: the controller
+    holds a value written off the message thread only once the host passed the output change
+    on, so a host that re-read it earlier would send old values back to the processor.
+
+    A report never changes a value, never comes with an edit gesture, and is repeated when a
+    write from another thread lands while it is made. */
+class MacroAnnouncer
 {
 public:
-    /** askHostToRereadValues runs on the message thread; it may do nothing (no host). */
-    MacroAnnouncer (MacroPresets::Writer& writerToUse, std::function<void()> askHostToRereadValues);
-    ~MacroAnnouncer() override;
+    explicit MacroAnnouncer (MacroPresets::Writer& writerToUse);
 
     /** Any thread; allocation-free and lock-free. */
     void requestAnnouncement (MacroPresets::Macro macro) noexcept;
@@ -32,24 +34,17 @@ public:
     void requestAnnouncementOfAll() noexcept;
 
     /** The audio thread, at the start of each block: reports everything requested since the
-            last call. Allocation-free; writes no parameter. */
+        last call. Allocation-free; writes no parameter. */
     void announcePending() noexcept;
 
     bool hasPendingAnnouncements() const noexcept { return pendingRequests.load() != 0; }
 
 private:
-    void timerCallback() override;
-
     MacroPresets::Writer& writer;
-    std::function<void()> askHostToReread;
 
     // One bit per macro, and one above them for every parameter.
     std::atomic<std::uint32_t> pendingRequests { 0 };
     static constexpr std::uint32_t allParametersBit = 1u << MacroPresets::count;
-
-    // Reported in a block; then a later block began (the host has taken the reports).
-    std::atomic<bool> reported { false };
-    std::atomic<bool> rereadDue { false };
 
     static_assert (std::atomic<std::uint32_t>::is_always_lock_free);
 

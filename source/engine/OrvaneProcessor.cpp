@@ -115,7 +115,7 @@ void OrvaneProcessor::setCurrentProgram (int index)
     setActivePreset ({ FactoryPresets::names[static_cast<size_t> (program)], program });
 
     // A host that picks the program from its own thread hears these writes only as the next
-    // block's output: every value is reported again there, and the host then reads them back.
+    // block's output: every value is reported again there.
     macroAnnouncer.requestAnnouncementOfAll();
 
     juce::Logger::writeToLog (juce::String ("Preset loaded: ") + FactoryPresets::names[static_cast<size_t> (program)]);
@@ -159,11 +159,6 @@ void OrvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
         macroAnnouncer.requestAnnouncementOfAll();
         resetRequested.exchange (true);
     }
-}
-
-void OrvaneProcessor::setIComponentHandler (Steinberg::FUnknown* handler)
-{
-    hostValueRefresh.setComponentHandler (handler);
 }
 
 //==============================================================================

@@ -6,7 +6,6 @@
 #include "EqChain.h"
 #include "HarmonyEngine.h"
 #include "HostState.h"
-#include "HostValueRefresh.h"
 #include "MacroAnnouncer.h"
 #include "MacroPresets.h"
 #include "MasterSaturator.h"
@@ -30,8 +29,7 @@
     buses, smoothing states and level atomics; the host's or the message thread
     runs construction, prepareToPlay, programs, state and the editor. */
 class OrvaneProcessor : public juce::AudioProcessor,
-                        public juce::AudioProcessorValueTreeState::Listener,
-                        public juce::VST3ClientExtensions
+                        public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     OrvaneProcessor();
@@ -60,10 +58,6 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
-    /** The VST3 host's component handler, through which the host is asked to read every
-        value back after the plug-in reported values it may have missed. */
-    void setIComponentHandler (Steinberg::FUnknown* handler) override;
 
     /** Macro presets: a change of "eq.preset", "master.style", "motion.type" or "delay.mode"
         writes that choice's group of parameters at once, on the thread that made the change
@@ -166,8 +160,8 @@ private:
     float drySmoothRight = 0.0f;
     float motionPhase = 0.0f;
 
-    /** Marks the thread running a state restore: the host re-reads every value after it,
-        so the macro groups written on the way need no second announcement. */
+    /** Marks the thread running a state restore, after which every value is reported again:
+        the macro groups written on the way need no announcement of their own. */
     class ScopedOwnChange;
 
     // A program, a state restore, a preset file or randomising is applied whole before the next
@@ -187,12 +181,9 @@ private:
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
 
-    HostValueRefresh hostValueRefresh;
-
     // Declared last: built once every parameter exists, destroyed first.
     MacroPresets::Writer macroWriter { apvts };
-    MacroAnnouncer macroAnnouncer { macroWriter, [this]
-                                    { hostValueRefresh.askHostToRereadValues(); } };
+    MacroAnnouncer macroAnnouncer { macroWriter };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneProcessor)
 };

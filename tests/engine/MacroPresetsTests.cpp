@@ -153,7 +153,7 @@ TEST (MacroAnnouncer, ReannouncesTheRequestedGroupsWithoutChangingThem)
     harness.set ("master.style", 2.0f);
 
     MacroPresets::Writer writer (harness.processor.apvts);
-    MacroAnnouncer announcer (writer, {});
+    MacroAnnouncer announcer (writer);
     HostRecorder host;
     harness.processor.addListener (&host);
 
@@ -186,7 +186,7 @@ TEST (MacroAnnouncer, ARequestForEveryParameterAnnouncesEachOnceWithoutChangingI
     ProcessorHarness harness;
     auto& parameters = harness.processor.getParameters();
     MacroPresets::Writer writer (harness.processor.apvts);
-    MacroAnnouncer announcer (writer, {});
+    MacroAnnouncer announcer (writer);
 
     // Every program, and states scattered by a host (switches and choices between their steps too).
     juce::Random random (20260611);
@@ -266,7 +266,7 @@ TEST (MacroAnnouncer, AnnouncingWhileAnotherThreadChoosesProgramsKeepsTheLastPro
 
     ProcessorHarness harness;
     MacroPresets::Writer writer (harness.processor.apvts);
-    MacroAnnouncer announcer (writer, {});
+    MacroAnnouncer announcer (writer);
     juce::Random random (20261214);
     int failures = 0;
 

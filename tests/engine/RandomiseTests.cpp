@@ -106,9 +106,11 @@ TEST (Randomise, TheDelayEndsInOneOfThreeModesAndFollowsIt)
         }
         else
         {
-            EXPECT_LE (harness.get ("delay.feedback"), 0.475f);
-            EXPECT_GE (harness.get ("delay.tone"), 0.3f);
-            EXPECT_LE (harness.get ("delay.tone"), 0.8f);
+            // A draw at the top of its range can land a float step above it once snapped.
+            constexpr float step = 1.0e-6f;
+            EXPECT_LE (harness.get ("delay.feedback"), 0.475f + step);
+            EXPECT_GE (harness.get ("delay.tone"), 0.3f - step);
+            EXPECT_LE (harness.get ("delay.tone"), 0.8f + step);
             EXPECT_NEAR (harness.get ("delay.time"), 900.0f, 1.0e-3f);
         }
     }

@@ -80,7 +80,7 @@ struct Hosted
     }
 
     // Lets the plug-in's own message thread run what it has queued, flushes what it reported,
-    // and runs what the plug-in asked of the host's message thread.
+    // and runs what the host's own message thread has queued.
     void settle()
     {
         for (int i = 0; i < 10; ++i)
@@ -98,14 +98,6 @@ struct Hosted
         auto* found = HostedPlugin::findParameter (*instance, identifier);
         jassert (found != nullptr);
         return *found;
-    }
-
-    std::vector<float> ourValues()
-    {
-        std::vector<float> values;
-        for (int i = 0; i < ParamID::count; ++i)
-            values.push_back (instance->getParameters()[i]->getValue());
-        return values;
     }
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
@@ -131,36 +123,6 @@ inline std::map<juce::String, juce::String> pluginSideValues (juce::AudioPluginI
             values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
 
     return values;
-}
-
-// What the host itself shows for each of our parameters.
-inline std::vector<float> hostView (juce::AudioPluginInstance& instance)
-{
-    std::vector<float> values;
-
-    for (int i = 0; i < ParamID::count; ++i)
-        values.push_back (instance.getParameters()[i]->getValue());
-
-    return values;
-}
-
-// Waits (bounded) for a condition that another thread of the plug-in brings about, processing
-// now and then as a host does.
-template <typename Condition>
-bool eventually (Condition&& condition, Hosted& hosted)
-{
-    for (int attempt = 0; attempt < 300; ++attempt)
-    {
-        if (condition())
-            return true;
-
-        juce::Thread::sleep (10);
-        orvane::test::deliverPendingMessages();
-        if (attempt % 10 == 9)
-            hosted.processBlock();
-    }
-
-    return condition();
 }
 
 inline float pluginSideValue (juce::AudioPluginInstance& instance, const juce::String& identifier)
