@@ -199,6 +199,11 @@ public:
     std::vector<std::unique_ptr<ValueQueue>> queues;
 };
 
+Vst::ParamID hostIdOf (const juce::String& identifier)
+{
+    return static_cast<Vst::ParamID> (HostedPlugin::hostIdFor (identifier).getLargeIntValue());
+}
+
 // The module stays loaded for the whole test run, as a host keeps it.
 IPluginFactory* pluginFactory()
 {
@@ -276,7 +281,7 @@ public:
 
         for (int i = 0; i < ParamID::count; ++i)
         {
-            const auto id = static_cast<Vst::ParamID> (HostedPlugin::hostIdFor (ParamID::id (static_cast<ParamID::Index> (i))).getLargeIntValue());
+            const auto id = hostIdOf (ParamID::id (static_cast<ParamID::Index> (i)));
             ids.push_back (id);
             shadow[id] = controller->getParamNormalized (id);
         }
@@ -427,7 +432,6 @@ public:
         if ((flags & Vst::kParamValuesChanged) == 0)
             return kResultOk;
 
-        ++rereads;
         const std::lock_guard<std::mutex> lock (hostLock);
 
         for (auto& [id, value] : shadow)
@@ -527,7 +531,6 @@ public:
 
     bool loaded = false;
     std::atomic<bool> playing { false };
-    std::atomic<int> rereads { 0 };
     std::vector<Vst::ParamID> ids;
 
 private:
@@ -551,11 +554,6 @@ private:
 //==============================================================================
 namespace
 {
-Vst::ParamID hostIdOf (const juce::String& identifier)
-{
-    return static_cast<Vst::ParamID> (HostedPlugin::hostIdFor (identifier).getLargeIntValue());
-}
-
 std::map<juce::String, juce::String> valuesIn (const juce::MemoryBlock& componentState)
 {
     std::map<juce::String, juce::String> values;
@@ -582,7 +580,6 @@ void DawDouble::startProcessing() { implementation->startProcessing(); }
 void DawDouble::pickProgram (int program) { implementation->pickProgram (program); }
 void DawDouble::setPlaying (bool shouldPlay) { implementation->playing = shouldPlay; }
 void DawDouble::waitFor (int milliseconds) { std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds)); }
-int DawDouble::rereadRequests() const noexcept { return implementation->rereads; }
 std::vector<double> DawDouble::hostValues() const { return implementation->hostValues(); }
 juce::MemoryBlock DawDouble::componentState() { return implementation->componentState(); }
 std::map<juce::String, juce::String> DawDouble::pluginValues() { return valuesIn (componentState()); }
@@ -590,13 +587,6 @@ std::map<juce::String, juce::String> DawDouble::pluginValues() { return valuesIn
 void DawDouble::setParameter (const juce::String& identifier, double normalisedValue)
 {
     implementation->setParameter (hostIdOf (identifier), normalisedValue);
-}
-
-double DawDouble::hostValue (const juce::String& identifier) const
-{
-    const auto values = hostValues();
-    const auto position = std::find (implementation->ids.begin(), implementation->ids.end(), hostIdOf (identifier));
-    return position != implementation->ids.end() ? values[static_cast<size_t> (position - implementation->ids.begin())] : -1.0;
 }
 
 float DawDouble::pluginValue (const juce::String& identifier)

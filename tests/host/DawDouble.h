@@ -2,7 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -55,7 +54,6 @@ public:
 
     /** The host's copy of our parameters' values, in the plug-in's order. */
     std::vector<double> hostValues() const;
-    double hostValue (const juce::String& identifier) const;
 
     /** The plain values the plug-in itself holds, by identifier, read from its saved state. */
     std::map<juce::String, juce::String> pluginValues();
@@ -78,9 +76,6 @@ public:
 
     /** Reopens a project into this instance (made with Processing::later). */
     void reopen (const Project& project);
-
-    /** How often the plug-in asked the host to read every value back. */
-    int rereadRequests() const noexcept;
 
     class Implementation;
 
