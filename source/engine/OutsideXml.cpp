@@ -158,6 +158,12 @@ namespace
     // The control characters that XML 1.0 cannot hold, not even as a character reference.
     bool isUnspellableInXml (juce::uint32 c) noexcept { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
+    // The characters XML 1.0 can hold, as text or as a character reference.
+    constexpr bool isXmlCharacter (juce::uint32 c) noexcept
+    {
+        return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
+    }
+
     /** The length of a character reference to a control character that XML cannot spell
         ("&#1;", "&#x1F;") at the start of text, or 0 when none starts there. */
     size_t controlCharacterReferenceAt (std::string_view text) noexcept
@@ -216,13 +222,13 @@ namespace
     bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 } // namespace
 
-juce::String withoutControlCharacters (const juce::String& text)
+juce::String withoutCharactersXmlCannotHold (const juce::String& text)
 {
     juce::String kept;
     kept.preallocateBytes (text.getNumBytesAsUTF8());
 
     for (auto character : text)
-        if (! isUnspellableInXml (static_cast<juce::uint32> (character)))
+        if (isXmlCharacter (static_cast<juce::uint32> (character)))
             kept += character;
 
     return kept;

@@ -54,9 +54,10 @@ struct Document
     bool hasDescription = false;           // a "description" beside the params
 };
 
-/** Text for an attribute that this reader will accept back: XML has no way to spell the
-    control characters other than tab, line feed and carriage return, so they are left out. */
-juce::String withoutControlCharacters (const juce::String& text);
+/** Text for an attribute that this reader will accept back. XML 1.0 cannot hold the control
+    characters other than tab, line feed and carriage return, the surrogates, U+FFFE, U+FFFF
+    or anything beyond U+10FFFF, not even as a character reference: they are left out. */
+juce::String withoutCharactersXmlCannotHold (const juce::String& text);
 
 /** The document, or nothing when it is refused (see above). */
 std::optional<Document> read (const char* bytes, size_t numBytes, ParamsOf paramsOf);
