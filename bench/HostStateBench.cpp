@@ -83,8 +83,18 @@ juce::MemoryBlock megabyteState (int shape)
             text = "<?xml version=\"1.0\"?><!DOCTYPE Orvane [<!ENTITY e \"" + std::string (1024, '5') + "\">]><Orvane>";
             fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("&e;", 100) + "</PARAM>");
             break;
-        case 5: // references to control characters, which are dropped before parsing
+        case 5: // references to control characters in text, left out when read once more
             fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("&#1;&#x1F;", 20) + "</PARAM>");
+            break;
+        case 7: // 175000 empty elements with distinct names, in descending order: refused
+            text = "<Orvane>" + orvane::test::hostile::distinctElements (175000);
+            break;
+        case 8: // references to control characters in attribute values, left out when read once more
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25" + orvane::test::hostile::repeated ("&#1;&#x1F;", 20) + "\"/>");
+            break;
+        case 9: // plain, then one reference to a control character at the very end: read twice
+            fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + orvane::test::hostile::repeated ("caf&#233; &amp; \xe2\x80\x94 ", 12) + "</PARAM><!-- x -->");
+            text += "&#1;";
             break;
         default: // a byte that is no UTF-8 at the very end: refused
             fill ("<PARAM id=\"mix.wet\" value=\"0.25\">" + std::string (200, 'x') + "</PARAM>");
@@ -105,11 +115,11 @@ void restoreMegabyteState (benchmark::State& state)
     for (auto _ : state)
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
-    state.SetLabel (std::array { "plain", "150000 attribute names", "16383 attribute names", "instructions and text", "entities", "control references", "no UTF-8 at the end" }[static_cast<size_t> (state.range (0))]);
+    state.SetLabel (std::array { "plain", "150000 attribute names", "16383 attribute names", "instructions and text", "entities", "control references in text", "no UTF-8 at the end", "175000 element names", "control references in values", "one control reference at the end" }[static_cast<size_t> (state.range (0))]);
     state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (block.getSize()));
 }
 } // namespace
 
-BENCHMARK (restoreMegabyteState)->DenseRange (0, 6)->Unit (benchmark::kMillisecond);
+BENCHMARK (restoreMegabyteState)->DenseRange (0, 9)->Unit (benchmark::kMillisecond);
 BENCHMARK (restoreStateWithJunkAttributes)->Arg (0)->Arg (60000)->Unit (benchmark::kMillisecond);
 BENCHMARK (saveAfterRestoringJunkAttributes)->Arg (0)->Arg (6000)->Arg (60000)->Unit (benchmark::kMillisecond);

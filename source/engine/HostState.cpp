@@ -79,7 +79,7 @@ void save (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destina
 
     if (const auto xml = state.copyState().createXml())
     {
-        if (const auto name = OutsideXml::withoutControlCharacters (shown.name); name.isNotEmpty())
+        if (const auto name = OutsideXml::withoutCharactersXmlCannotHold (shown.name); name.isNotEmpty())
             xml->setAttribute (presetNameAttribute, name);
 
         if (shown.program >= 0)

@@ -153,76 +153,248 @@ namespace
         int depth = 0;
     };
 
+    struct Parsed
+    {
+        std::optional<Document> document;
+        bool failedOnBadCharacterReference = false;
+    };
+
+    Parsed parse (std::string_view text, ParamsOf paramsOf)
+    {
+        // UTF-8 whatever an encoding declaration says, as the framework read it.
+        const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)> parser (XML_ParserCreate ("UTF-8"), XML_ParserFree);
+
+        if (parser == nullptr)
+            return {};
+
+        Reader reader (parser.get(), paramsOf);
+        const auto parsed = XML_Parse (parser.get(), text.data(), static_cast<int> (text.size()), XML_TRUE) == XML_STATUS_OK;
+        return { reader.finish (parsed), ! parsed && XML_GetErrorCode (parser.get()) == XML_ERROR_BAD_CHAR_REF };
+    }
+
     bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-    // The control characters that XML 1.0 cannot hold, not even as a character reference.
-    bool isUnspellableInXml (juce::uint32 c) noexcept { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
-
-    /** The length of a character reference to a control character that XML cannot spell
-        ("&#1;", "&#x1F;") at the start of text, or 0 when none starts there. */
-    size_t controlCharacterReferenceAt (std::string_view text) noexcept
+    // The characters XML 1.0 can hold, as text or as a character reference.
+    constexpr bool isXmlCharacter (juce::uint32 c) noexcept
     {
-        if (text.size() < 4 || text[0] != '&' || text[1] != '#')
-            return 0;
+        return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
+    }
 
-        const bool hex = text[2] == 'x';
-        unsigned value = 0;
-        size_t at = hex ? 3 : 2;
-        const auto firstDigit = at;
+    int digitValue (char c, bool hex) noexcept
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
 
-        for (; at < text.size() && at < firstDigit + 8; ++at)
+        if (hex && c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+
+        if (hex && c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+
+        return -1;
+    }
+
+    struct CharacterReference
+    {
+        size_t length = 0; // 0: none starts there
+        bool holdable = false;
+    };
+
+    /** The numeric character reference ("&#65;", "&#x1F;") at the start of text, and whether
+        XML can hold the character it names. */
+    CharacterReference characterReferenceAt (std::string_view text) noexcept
+    {
+        if (text.size() < 2 || text[0] != '&' || text[1] != '#')
+            return {};
+
+        const bool hex = text.size() > 2 && text[2] == 'x';
+        const auto firstDigit = hex ? size_t { 3 } : size_t { 2 };
+        constexpr juce::uint32 beyondUnicode = 0x110000;
+        juce::uint32 value = 0;
+        auto at = firstDigit;
+
+        for (; at < text.size(); ++at)
         {
-            const auto c = text[at];
-            const auto digit = c >= '0' && c <= '9'          ? c - '0'
-                               : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                               : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                             : -1;
+            const auto digit = digitValue (text[at], hex);
+
             if (digit < 0)
                 break;
 
-            value = value * (hex ? 16u : 10u) + static_cast<unsigned> (digit);
+            // Every value beyond Unicode is the same to XML: however many digits, no overflow.
+            value = std::min (value * (hex ? 16u : 10u) + static_cast<juce::uint32> (digit), beyondUnicode);
         }
 
-        const bool isReference = at > firstDigit && at < text.size() && text[at] == ';';
-        return isReference && isUnspellableInXml (value) ? at + 1 : 0;
+        if (at == firstDigit || at == text.size() || text[at] != ';')
+            return {};
+
+        return { at + 1, isXmlCharacter (value) };
     }
 
-    /** The framework's writer spelled a control character in a name (one taken from a file
-        name) as a character reference, which XML does not allow: files and states it wrote
-        so still load, without that character. */
-    std::optional<std::string> withoutControlCharacterReferences (std::string_view text)
+    bool isNameStart (char c) noexcept
     {
-        if (text.find ("&#") == std::string_view::npos)
-            return std::nullopt;
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || static_cast<unsigned char> (c) >= 0x80;
+    }
 
+    /** The length of an entity reference ("&amp;") at the start of text, or 0 when none
+        starts there. The parser decides later whether it names a known entity. */
+    size_t entityReferenceAt (std::string_view text) noexcept
+    {
+        if (text.size() < 3 || text[0] != '&' || ! isNameStart (text[1]))
+            return 0;
+
+        for (size_t at = 2; at < text.size(); ++at)
+        {
+            const auto c = text[at];
+
+            if (c == ';')
+                return at + 1;
+
+            if (! isNameStart (c) && ! (c >= '0' && c <= '9') && c != '-' && c != '.')
+                return 0;
+        }
+
+        return 0;
+    }
+
+    /** The framework's writer spelled characters of a name (one taken from a file name) that
+        XML cannot hold as character references, which XML does not allow either: the text
+        without them, where XML reads references, in character data and attribute values,
+        never in comments, CDATA sections or processing instructions.
+
+        Nothing when the text holds anything else (a document type), markup left open, or an
+        ampersand that starts no complete reference: every ampersand kept then starts a
+        reference that was there before, so leaving one out never joins text into another. */
+    std::optional<std::string> withoutReferencesXmlCannotHold (std::string_view text)
+    {
         std::string kept;
         kept.reserve (text.size());
-        bool dropped = false;
+        size_t at = 0;
 
-        for (size_t at = 0; at < text.size();)
+        const auto copyUpTo = [&] (size_t end)
         {
-            if (const auto length = controlCharacterReferenceAt (text.substr (at)); length > 0)
+            kept.append (text.substr (at, end - at));
+            at = end;
+        };
+
+        // Comments, CDATA sections and instructions are copied whole, up to their end.
+        const auto copyThrough = [&] (std::string_view closing, size_t searchFrom)
+        {
+            const auto end = text.find (closing, searchFrom);
+
+            if (end == std::string_view::npos)
+                return false;
+
+            copyUpTo (end + closing.size());
+            return true;
+        };
+
+        const auto copyReference = [&]
+        {
+            const auto rest = text.substr (at);
+
+            if (const auto character = characterReferenceAt (rest); character.length > 0)
             {
-                at += length;
-                dropped = true;
-                continue;
+                if (character.holdable)
+                    copyUpTo (at + character.length);
+                else
+                    at += character.length;
+
+                return true;
             }
 
-            kept += text[at++];
+            if (const auto length = entityReferenceAt (rest); length > 0)
+            {
+                copyUpTo (at + length);
+                return true;
+            }
+
+            return false;
+        };
+
+        const auto startsWith = [&] (std::string_view prefix)
+        { return text.substr (at, prefix.size()) == prefix; };
+
+        while (at < text.size())
+        {
+            copyUpTo (std::min (text.find_first_of ("<&", at), text.size()));
+
+            if (at == text.size())
+                break;
+
+            if (text[at] == '&')
+            {
+                if (! copyReference())
+                    return std::nullopt;
+            }
+            else if (startsWith ("<!--"))
+            {
+                if (! copyThrough ("-->", at + 4))
+                    return std::nullopt;
+            }
+            else if (startsWith ("<![CDATA["))
+            {
+                if (! copyThrough ("]]>", at + 9))
+                    return std::nullopt;
+            }
+            else if (startsWith ("<?"))
+            {
+                if (! copyThrough ("?>", at + 2))
+                    return std::nullopt;
+            }
+            else if (startsWith ("<!"))
+            {
+                return std::nullopt;
+            }
+            else
+            {
+                // A start or end tag, up to the ">" outside its quoted attribute values.
+                copyUpTo (at + 1);
+                char quote = 0;
+
+                for (;;)
+                {
+                    const auto next = text.find_first_of (quote == 0 ? std::string_view ("<>&\"'") : std::string_view (quote == '"' ? "<&\"" : "<&'"), at);
+
+                    if (next == std::string_view::npos)
+                        return std::nullopt;
+
+                    copyUpTo (next);
+                    const auto c = text[at];
+
+                    if (c == '<' || (c == '&' && quote == 0))
+                        return std::nullopt;
+
+                    if (c == '&')
+                    {
+                        if (! copyReference())
+                            return std::nullopt;
+
+                        continue;
+                    }
+
+                    copyUpTo (at + 1);
+
+                    if (c == '>')
+                        break;
+
+                    quote = quote == 0 ? c : 0;
+                }
+            }
         }
 
-        return dropped ? std::optional<std::string> (std::move (kept)) : std::nullopt;
+        return kept;
     }
+
     bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 } // namespace
 
-juce::String withoutControlCharacters (const juce::String& text)
+juce::String withoutCharactersXmlCannotHold (const juce::String& text)
 {
     juce::String kept;
     kept.preallocateBytes (text.getNumBytesAsUTF8());
 
     for (auto character : text)
-        if (! isUnspellableInXml (static_cast<juce::uint32> (character)))
+        if (isXmlCharacter (static_cast<juce::uint32> (character)))
             kept += character;
 
     return kept;
@@ -241,23 +413,19 @@ std::optional<Document> read (const char* bytes, size_t numBytes, ParamsOf param
     if (static_cast<size_t> (std::count (bytes, bytes + numBytes, '=')) > maxAttributes)
         return std::nullopt;
 
-    const auto cleaned = withoutControlCharacterReferences ({ bytes, numBytes });
-
-    if (cleaned.has_value())
-    {
-        bytes = cleaned->data();
-        numBytes = cleaned->size();
-    }
-
-    // UTF-8 whatever an encoding declaration says, as the framework read it.
-    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)> parser (XML_ParserCreate ("UTF-8"), XML_ParserFree);
-
-    if (parser == nullptr)
+    if (static_cast<size_t> (std::count (bytes, bytes + numBytes, '<')) > maxElements)
         return std::nullopt;
 
-    Reader reader (parser.get(), paramsOf);
-    const auto parsed = XML_Parse (parser.get(), bytes, static_cast<int> (numBytes), XML_TRUE) == XML_STATUS_OK;
-    return reader.finish (parsed);
+    const std::string_view text (bytes, numBytes);
+
+    if (auto strictly = parse (text, paramsOf); strictly.document.has_value() || ! strictly.failedOnBadCharacterReference)
+        return std::move (strictly.document);
+
+    // Names that earlier builds wrote: read once more without what XML cannot hold.
+    if (const auto repaired = withoutReferencesXmlCannotHold (text))
+        return parse (*repaired, paramsOf).document;
+
+    return std::nullopt;
 }
 
 std::optional<double> readNumber (std::string_view text)

@@ -12,8 +12,10 @@
     need is kept; every other element, attribute and text is passed over as it streams by.
 
     A document is read when it is at most maxBytes of well-formed UTF-8 (the text ends at a
-    zero byte, if any), nested at most maxDepth deep, holds no document type and at most
-    maxAttributes attributes. */
+    zero byte, if any), nested at most maxDepth deep, holds no document type, at most
+    maxAttributes attributes and at most maxElements elements. One that is well-formed but for
+    character references to what XML cannot hold, which earlier builds wrote in names, is read
+    without them. */
 namespace OutsideXml
 {
 inline constexpr size_t maxBytes = 1024 * 1024;
@@ -24,6 +26,10 @@ inline constexpr size_t maxRootAttributes = 16;
     of a second); the product writes about 200. Counted by the "=" signs of the text, a
     bound found without parsing. */
 inline constexpr size_t maxAttributes = 16384;
+
+/** The parser keeps every distinct element name too (175000 of them take it over 80 ms); the
+    product writes about 110 elements. Counted by the "<" signs of the text. */
+inline constexpr size_t maxElements = 16384;
 
 struct Attribute
 {
@@ -54,9 +60,10 @@ struct Document
     bool hasDescription = false;           // a "description" beside the params
 };
 
-/** Text for an attribute that this reader will accept back: XML has no way to spell the
-    control characters other than tab, line feed and carriage return, so they are left out. */
-juce::String withoutControlCharacters (const juce::String& text);
+/** Text for an attribute that this reader will accept back. XML 1.0 cannot hold the control
+    characters other than tab, line feed and carriage return, the surrogates, U+FFFE, U+FFFF
+    or anything beyond U+10FFFF, not even as a character reference: they are left out. */
+juce::String withoutCharactersXmlCannotHold (const juce::String& text);
 
 /** The document, or nothing when it is refused (see above). */
 std::optional<Document> read (const char* bytes, size_t numBytes, ParamsOf paramsOf);

@@ -260,7 +260,7 @@ bool savePresetToFile (juce::AudioProcessorValueTreeState& state, const juce::Fi
 
     juce::XmlElement root ("ORVANEFXP");
     auto* preset = root.createNewChildElement ("preset");
-    preset->setAttribute ("name", OutsideXml::withoutControlCharacters (name.isNotEmpty() ? name : file.getFileNameWithoutExtension()));
+    preset->setAttribute ("name", OutsideXml::withoutCharactersXmlCannotHold (name.isNotEmpty() ? name : file.getFileNameWithoutExtension()));
 
     if (stateXml != nullptr)
     {

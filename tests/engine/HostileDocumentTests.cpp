@@ -67,6 +67,32 @@ struct HostileDocuments : ::testing::Test
         return TestMeasures::peak (out.first) == 0.0 && TestMeasures::peak (out.second) == 0.0;
     }
 
+    // Each in a child process: some of these shapes once kept a parser busy for ever.
+    void expectEachSetsTheWetMix (const std::vector<hostile::Document>& hostStates, const std::vector<hostile::Document>& presetFiles)
+    {
+        for (const auto& document : hostStates)
+        {
+            const auto block = hostStateBlock (document.text);
+            const auto outcome = runIsolated ([&]
+                                              {
+                                                  harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+                                                  return harness.get ("mix.wet") == 0.25f && nextBlockIsSilent() ? accepted : refusedAndUnchanged; },
+                                              20);
+            EXPECT_TRUE (outcome.returned (accepted)) << document.what << ": " << outcome.describe();
+        }
+
+        const auto file = OrvaneProcessor::getUserPresetFolder().getChildFile ("plain.xml");
+
+        for (const auto& document : presetFiles)
+        {
+            ASSERT_TRUE (file.replaceWithData (document.text.data(), document.text.size()));
+            const auto outcome = runIsolated ([&]
+                                              { return harness.processor.loadPresetFromFile (file) && harness.get ("mix.wet") == 0.25f ? accepted : refusedAndUnchanged; },
+                                              20);
+            EXPECT_TRUE (outcome.returned (accepted)) << document.what << ": " << outcome.describe();
+        }
+    }
+
     ScopedTemporaryHome home;
     ProcessorHarness harness;
 };
@@ -125,28 +151,13 @@ TEST_F (HostileDocuments, APresetFileHoldingOneLoadsNothing)
 
 TEST_F (HostileDocuments, WellFormedDocumentsLoadWhateverTheirShape)
 {
-    // Each in a child process: some of these shapes once kept a parser busy for ever.
-    for (const auto& document : hostile::acceptedDocuments (Container::hostState()))
-    {
-        const auto block = hostStateBlock (document.text);
-        const auto outcome = runIsolated ([&]
-                                          {
-                                              harness.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-                                              return harness.get ("mix.wet") == 0.25f && nextBlockIsSilent() ? accepted : refusedAndUnchanged; },
-                                          20);
-        EXPECT_TRUE (outcome.returned (accepted)) << document.what << ": " << outcome.describe();
-    }
+    expectEachSetsTheWetMix (hostile::acceptedDocuments (Container::hostState()), hostile::acceptedDocuments (Container::presetFile()));
+}
 
-    const auto file = OrvaneProcessor::getUserPresetFolder().getChildFile ("plain.xml");
-
-    for (const auto& document : hostile::acceptedDocuments (Container::presetFile()))
-    {
-        ASSERT_TRUE (file.replaceWithData (document.text.data(), document.text.size()));
-        const auto outcome = runIsolated ([&]
-                                          { return harness.processor.loadPresetFromFile (file) && harness.get ("mix.wet") == 0.25f ? accepted : refusedAndUnchanged; },
-                                          20);
-        EXPECT_TRUE (outcome.returned (accepted)) << document.what << ": " << outcome.describe();
-    }
+TEST_F (HostileDocuments, ReferencesToWhatXmlCannotHoldAreLeftOut)
+{
+    expectEachSetsTheWetMix (hostile::documentsWithReferencesXmlCannotHold (Container::hostState()),
+                             hostile::documentsWithReferencesXmlCannotHold (Container::presetFile()));
 }
 
 TEST (OutsideXmlForms, FactoryTextsAndSavedDocumentsAreRead)
@@ -246,4 +257,90 @@ TEST (OutsideXmlForms, WhatTheReaderKeeps)
 
     const std::string zeroAfter ("<r/>\0junk", 9);
     EXPECT_TRUE (OutsideXml::read (zeroAfter.data(), zeroAfter.size(), OutsideXml::ParamsOf::root).has_value());
+}
+
+namespace
+{
+// What the reader takes from a host state: its root attributes and parameters, or "refused".
+std::string whatIsRead (const std::string& text)
+{
+    const auto document = OutsideXml::read (text.data(), text.size(), OutsideXml::ParamsOf::root);
+
+    if (! document.has_value())
+        return "refused";
+
+    juce::StringArray read;
+
+    for (const auto& attribute : document->rootAttributes)
+        read.add (attribute.name + "=" + attribute.value);
+
+    for (const auto& param : document->params)
+        read.add (param.id + "=" + param.value.value_or ("(none)"));
+
+    return read.joinIntoString (" ").toStdString();
+}
+} // namespace
+
+TEST (OutsideXmlForms, ReferencesXmlCannotHoldAreLeftOutOnlyWhereXmlReadsReferences)
+{
+    const std::string wet = "<PARAM id=\"mix.wet\" value=\"0.25\"/>";
+
+    struct Case
+    {
+        const char* what;
+        std::string text, read;
+    };
+
+    const std::vector<Case> cases {
+        { "a comment holding a reference and a parameter",
+          "<Orvane><!-- -&#1;-> <PARAM id=\"mix.wet\" value=\"0.3\"/> --></Orvane>",
+          "" },
+        { "a processing instruction holding a reference and a parameter",
+          "<Orvane><?x ?&#1;><PARAM id=\"mix.wet\" value=\"0.3\"/> ?></Orvane>",
+          "" },
+        { "a reference between dashes in a comment", "<Orvane><!-- -&#1;- -->" + wet + "</Orvane>", "mix.wet=0.25" },
+        { "a reference before the end of a CDATA section", "<Orvane><![CDATA[ ]]&#1;> ]]>" + wet + "</Orvane>", "mix.wet=0.25" },
+        { "a reference inside another", "<Orvane><PARAM id=\"mix.wet\" value=\"0&#&#1;46;5\"/></Orvane>", "refused" },
+        { "a reference inside an entity reference", "<Orvane presetName=\"&am&#1;p;\">" + wet + "</Orvane>", "refused" },
+        { "an ampersand that starts no reference", "<Orvane presetName=\"A&#1;\">R & B" + wet + "</Orvane>", "refused" },
+        { "a reference between the attributes of a tag", "<Orvane><PARAM &#1; id=\"mix.wet\" value=\"0.25\"/></Orvane>", "refused" },
+        { "a reference that would end a CDATA section in text", "<Orvane>]]&#1;>" + wet + "</Orvane>", "refused" },
+        { "a document type", "<!DOCTYPE Orvane><Orvane presetName=\"A&#1;\">" + wet + "</Orvane>", "refused" },
+        { "references in text and values",
+          "<Orvane presetName=\"Glass&#65534;\">&#xFFFF;<PARAM id=\"mix.wet\" value=\"0.&#1;25\">&#55296;</PARAM></Orvane>",
+          "presetName=Glass mix.wet=0.25" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (whatIsRead (c.text), c.read) << c.what;
+
+    // Which references are left out of a name, beside references that XML can hold.
+    struct Reference
+    {
+        const char* text;
+        std::string name;
+    };
+
+    const std::vector<Reference> references {
+        { "&#1;", "Glass&A" },
+        { "&#x1F;", "Glass&A" },
+        { "&#0;", "Glass&A" },
+        { "&#65534;", "Glass&A" },
+        { "&#xFFFF;", "Glass&A" },
+        { "&#55296;", "Glass&A" },
+        { "&#xDFFF;", "Glass&A" },
+        { "&#1114112;", "Glass&A" },
+        { "&#x110000;", "Glass&A" },
+        { "&#99999999999999999999999;", "Glass&A" },
+        { "&#x100000000000000041;", "Glass&A" },
+        { "&#x0000000000000000042;", "Glass&AB" },
+        { "&#9;", "Glass&A\t" },
+        { "&#xFFFD;", "Glass&A\xef\xbf\xbd" },
+        { "&#x10FFFF;", "Glass&A\xf4\x8f\xbf\xbf" },
+    };
+
+    for (const auto& reference : references)
+        EXPECT_EQ (whatIsRead ("<Orvane presetName=\"Glass&amp;&#65;" + std::string (reference.text) + "&#1;\">" + wet + "</Orvane>"),
+                   "presetName=" + reference.name + " mix.wet=0.25")
+            << reference.text;
 }

@@ -98,8 +98,8 @@ TEST_F (PresetFiles, NamesWithControlCharactersAreSavedSoThatTheyLoadBack)
     EXPECT_EQ (target.getActivePreset().name, "Lead");
 
     // Earlier builds wrote such a character as a reference, which XML does not allow: those
-    // files still load, without it.
-    for (const auto* reference : { "&#1;", "&#x1F;", "&#31;" })
+    // files and states still load, without it.
+    for (const auto* reference : { "&#1;", "&#x1F;", "&#31;", "&#65534;", "&#xFFFF;", "&#55296;", "&#xDFFF;" })
     {
         SCOPED_TRACE (reference);
         const auto older = home.getFolder().getChildFile ("older.xml");
@@ -108,6 +108,14 @@ TEST_F (PresetFiles, NamesWithControlCharactersAreSavedSoThatTheyLoadBack)
         target.apvts.getParameter ("mix.wet")->setValueNotifyingHost (0.0f);
         EXPECT_TRUE (target.loadPresetFromFile (older));
         EXPECT_FLOAT_EQ (target.apvts.getParameter ("mix.wet")->getValue(), 0.5f);
+
+        const auto olderState = orvane::test::hostile::hostStateBlock ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Orvane presetName=\"Lead" + std::string (reference)
+                                                                       + "\">\r\n  <PARAM id=\"mix.wet\" value=\"0.5\"/>\r\n</Orvane>\r\n");
+        target.setActivePreset ({});
+        target.apvts.getParameter ("mix.wet")->setValueNotifyingHost (0.0f);
+        target.setStateInformation (olderState.getData(), static_cast<int> (olderState.getSize()));
+        EXPECT_FLOAT_EQ (target.apvts.getParameter ("mix.wet")->getValue(), 0.5f);
+        EXPECT_EQ (target.getActivePreset().name, juce::String ("Lead"));
     }
 }
 

@@ -368,8 +368,9 @@ protected:
 
     /** A host hands back a crafted state: a document type with entities, a bracketed
         declaration hiding deep nesting, bytes that are no UTF-8 or a named entity must
-        change nothing and ask for no reset; a value beyond float range leaves its
-        parameter as it was; junk elements and attributes are not kept. */
+        change nothing and ask for no reset; a value beyond float range or only a reference
+        to what XML cannot hold leaves its parameter as it was; junk elements and attributes
+        are not kept. */
     void restoreHostileState()
     {
         std::vector<std::pair<std::string, std::string>> children;
@@ -393,6 +394,7 @@ protected:
         auto* chosenParameter = processor.apvts.getParameter (children[chosen].first);
         const auto chosenBefore = chosenParameter->getValue();
         const int shape = random.nextInt (8);
+        bool valueLeftOut = false; // a reference to what XML cannot hold: the value reads as empty
         std::string text;
 
         switch (shape)
@@ -419,6 +421,7 @@ protected:
             {
                 const char* const references[] = { "&", "&#x", "&#;", "&#1114112;", "&#xdfff;" };
                 const int pick = random.nextInt (static_cast<int> (std::size (references)) + 1);
+                valueLeftOut = pick > 3;
                 text = "<Orvane>" + params (chosen, pick == 0 ? "&" + randomName() + ";" : std::string (references[pick - 1])) + "</Orvane>";
                 break;
             }
@@ -454,7 +457,7 @@ protected:
         const auto after = normalisedValues();
 
         // The reader refuses more attributes than it takes.
-        if (shape < 4 || (shape == 7 && static_cast<size_t> (std::count (text.begin(), text.end(), '=')) > OutsideXml::maxAttributes))
+        if ((shape < 4 && ! valueLeftOut) || (shape == 7 && static_cast<size_t> (std::count (text.begin(), text.end(), '=')) > OutsideXml::maxAttributes))
         {
             // Hosts may have left a NaN in a parameter: it must stay one.
             for (size_t i = 0; i < after.size(); ++i)
@@ -469,8 +472,8 @@ protected:
 
         const auto chosenAfter = chosenParameter->getValue();
 
-        if (shape == 4 && chosenAfter != chosenBefore && ! (std::isnan (chosenAfter) && std::isnan (chosenBefore)))
-            ADD_FAILURE() << "a value beyond float range changed " << children[chosen].first << "\n"
+        if ((shape == 4 || valueLeftOut) && chosenAfter != chosenBefore && ! (std::isnan (chosenAfter) && std::isnan (chosenBefore)))
+            ADD_FAILURE() << "a value that is no number changed " << children[chosen].first << "\n"
                           << describe();
 
         const auto& tree = processor.apvts.state;

@@ -51,9 +51,8 @@ inline std::string repeated (const std::string& piece, int times)
     return result;
 }
 
-/** count attributes with distinct names as short as XML allows (one to three characters),
-    written in descending order: 150000 of them fill just under 1 MB. */
-inline std::string distinctAttributes (int count)
+/** count distinct names as short as XML allows (one to three characters), in descending order. */
+inline std::vector<std::string> distinctNames (int count)
 {
     static const std::string first = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
     static const std::string next = first + "-.0123456789";
@@ -77,10 +76,27 @@ inline std::string distinctAttributes (int count)
 
     names.resize (static_cast<size_t> (count));
     std::sort (names.begin(), names.end(), std::greater<>());
+    return names;
+}
+
+/** count attributes with distinct short names: 150000 of them fill just under 1 MB. */
+inline std::string distinctAttributes (int count)
+{
     std::string result;
 
-    for (const auto& name : names)
+    for (const auto& name : distinctNames (count))
         result += " " + name + "=\"\"";
+
+    return result;
+}
+
+/** count empty elements with distinct short names: 175000 of them fill just under 1 MB. */
+inline std::string distinctElements (int count)
+{
+    std::string result;
+
+    for (const auto& name : distinctNames (count))
+        result += "<" + name + "/>";
 
     return result;
 }
@@ -121,8 +137,6 @@ inline std::vector<Document> otherRefusedDocuments (const Container& c)
         { "a predefined entity in capitals", c.open + param (c, "0.25&AMP;") + c.close },
         { "an unterminated reference", c.open + param (c, "0.25&amp") + c.close },
         { "an empty character reference", c.open + param (c, "0.25&#x;") + c.close },
-        { "a character reference beyond Unicode", c.open + param (c, "0.25&#1114112;") + c.close },
-        { "a character reference to a surrogate", c.open + param (c, "0.25&#xD800;") + c.close },
         { "a character reference cut off at the end", c.open + param (c, "0.25") + "&#x" },
         { "a lead byte cut off at the end", c.open + param (c, "0.25") + "\xf4" },
         { "an overlong encoding", c.open + param (c, "0.25") + "\xc0\xbc" + c.close },
@@ -135,6 +149,7 @@ inline std::vector<Document> otherRefusedDocuments (const Container& c)
         { "a second root", c.open + param (c, "0.25") + c.close + c.open + c.close },
         { "text before the root", "x" + c.open + param (c, "0.25") + c.close },
         { "150000 distinct attribute names in descending order", c.open + "<j" + distinctAttributes (150000) + "/>" + param (c, "0.25") + c.close },
+        { "175000 distinct element names in descending order", c.open + distinctElements (175000) + param (c, "0.25") + c.close },
         { "a raw < in an attribute value", c.open + "<" + c.param + " note='<' id=\"mix.wet\" value=\"0.25\"/>" + c.close },
         { "an ampersand that starts no reference", c.open + param (c, "0.25") + "Rock & Roll" + c.close },
     };
@@ -155,6 +170,20 @@ inline std::vector<Document> acceptedDocuments (const Container& c)
         { "a processing instruction followed by text in the root", c.open + "<?x?>y" + param (c, "0.25") + c.close },
         { "a processing instruction followed by text in a parameter", c.open + param (c, "0.25", "<?x?>y") + c.close },
         { "16000 distinct attribute names in descending order", c.open + "<j" + distinctAttributes (16000) + "/>" + param (c, "0.25") + c.close },
+        { "16000 distinct element names in descending order", c.open + distinctElements (16000) + param (c, "0.25") + c.close },
+    };
+}
+
+/** References to characters that XML cannot hold, as earlier builds wrote them in names: left
+    out of text and attribute values, the document loads like any other. */
+inline std::vector<Document> documentsWithReferencesXmlCannotHold (const Container& c)
+{
+    return {
+        { "a character reference beyond Unicode", c.open + param (c, "0.25&#1114112;") + c.close },
+        { "a character reference to a surrogate", c.open + param (c, "0.25&#xD800;") + c.close },
+        { "character references to noncharacters in text", c.open + "&#65534;&#xFFFF;" + param (c, "0.25", "&#xfffe;") + c.close },
+        { "a character reference with 1000 digits", c.open + param (c, "0.&#" + std::string (1000, '9') + ";25") + c.close },
+        { "references that XML can hold beside them", c.open + "&#1;&#65;&amp;" + param (c, "&#48;&#31;.&#x32;5") + c.close },
     };
 }
 /** Value texts in a document from outside: only a whole decimal number that is finite as a

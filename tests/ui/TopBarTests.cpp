@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include <sys/stat.h>
@@ -534,6 +535,67 @@ TEST_F (TopBarTest, TheNameShownTravelsWithTheHostState)
     target.setStateInformation (oldState.getData(), static_cast<int> (oldState.getSize()));
     EXPECT_TRUE (target.getActivePreset().name.isEmpty());
     EXPECT_EQ (target.getCurrentProgram(), 12);
+}
+
+TEST_F (TopBarTest, UserPresetsNamedWithWhatXmlCannotHoldTravelAndLoadBack)
+{
+    // A file name on Linux may hold any byte but "/": the framework reads a noncharacter as
+    // it is and a lone surrogate as that code unit, and XML can hold neither, not even as a
+    // character reference.
+    struct Case
+    {
+        const char* what;
+        std::string fileNameBytes;
+    };
+
+    const std::vector<Case> cases {
+        { "U+FFFE", "Glass\xef\xbf\xbe" },
+        { "U+FFFF", "Gl\xef\xbf\xbf"
+                    "ass" },
+        { "a lone surrogate", "Glass\xed\xa0\x80" },
+        { "a control character", "\x01Glass" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        {
+            std::ofstream file (presetFolder.getFullPathName().toStdString() + "/" + c.fileNameBytes + ".xml", std::ios::binary);
+            file << "<ORVANEFXP><preset name=\"x\"><param id=\"mix.wet\" value=\"0.3\"/></preset></ORVANEFXP>";
+        }
+
+        makeBar();
+        auto& box = bar->getPresetBox();
+        ASSERT_EQ (box.getNumItems(), numPrograms() + 1);
+        box.setSelectedId (bar->getFirstUserPresetId(), juce::sendNotificationSync);
+        ASSERT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.3f);
+        const auto listedName = box.getText();
+        EXPECT_EQ (listedName.toStdString(), c.fileNameBytes);
+
+        // The host state keeps the settings and the name without what XML cannot hold.
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        OrvaneProcessor restored;
+        restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        EXPECT_FLOAT_EQ (plainValue (restored, ParamID::mixWet), 0.3f);
+        EXPECT_EQ (restored.getActivePreset().name, juce::String ("Glass"));
+
+        // A preset saved under such a name loads back.
+        setPlainValue (processor, ParamID::mixWet, 0.6f);
+        bar->savePresetAs (presetFolder.getChildFile ("Saved " + listedName));
+        orvane::test::deliverPendingMessages();
+        EXPECT_EQ (box.getText(), "Saved " + listedName);
+        setPlainValue (processor, ParamID::mixWet, 0.1f);
+        bar->loadSelectedPreset();
+        EXPECT_FLOAT_EQ (plainValue (processor, ParamID::mixWet), 0.6f);
+        EXPECT_TRUE (openAlerts().empty()) << "the saved preset was refused";
+
+        for (auto* alert : openAlerts())
+            dismissAlert (*alert, 0);
+
+        for (const auto& file : presetFolder.findChildFiles (juce::File::findFiles, false))
+            file.deleteFile();
+    }
 }
 
 TEST_F (TopBarTest, FactoryEntriesSelectTheProgram)
