@@ -3,6 +3,7 @@
 #include "ThemeState.h"
 #include "TourFlag.h"
 #include "engine/OrvaneProcessor.h"
+#include "engine/OutsideXml.h"
 #include "engine/PresetFiles.h"
 
 #include <OrvaneBinaryData.h>
@@ -349,12 +350,18 @@ void TopBarComponent::showActivePreset()
         return;
     }
 
-    for (int j = 0; j < listedUserFiles.size(); ++j)
+    // The name exactly, else as a saved state spells it (without what XML cannot hold).
+    for (auto spelling : { +[] (const juce::String& name)
+                           { return name; },
+                           &OutsideXml::withoutCharactersXmlCannotHold })
     {
-        if (listedUserPresetName (j) == active.name)
+        for (int j = 0; j < listedUserFiles.size(); ++j)
         {
-            presetBox.setSelectedId (getFirstUserPresetId() + j, juce::dontSendNotification);
-            return;
+            if (spelling (listedUserPresetName (j)) == active.name)
+            {
+                presetBox.setSelectedId (getFirstUserPresetId() + j, juce::dontSendNotification);
+                return;
+            }
         }
     }
 

@@ -580,6 +580,12 @@ TEST_F (TopBarTest, UserPresetsNamedWithWhatXmlCannotHoldTravelAndLoadBack)
         EXPECT_FLOAT_EQ (plainValue (restored, ParamID::mixWet), 0.3f);
         EXPECT_EQ (restored.getActivePreset().name, juce::String ("Glass"));
 
+        // Reopened beside the same folder, the box names the listed file.
+        {
+            TopBarComponent reopenedBar (restored, restored.apvts);
+            EXPECT_EQ (reopenedBar.getPresetBox().getSelectedId(), reopenedBar.getFirstUserPresetId());
+        }
+
         // A preset saved under such a name loads back.
         setPlainValue (processor, ParamID::mixWet, 0.6f);
         bar->savePresetAs (presetFolder.getChildFile ("Saved " + listedName));
