@@ -44,6 +44,15 @@ ProgramReference referenceOf (int program)
     return ::testing::AssertionSuccess();
 }
 
+// For a busy machine: the host hears the values with the next block the audio thread runs.
+::testing::AssertionResult hostComesToShow (const DawDouble& daw, const std::vector<double>& expected)
+{
+    for (int attempt = 0; attempt < 200 && ! hostShows (daw, expected); ++attempt)
+        DawDouble::waitFor (10);
+
+    return hostShows (daw, expected);
+}
+
 ::testing::AssertionResult hostShowsWhatThePluginHolds (DawDouble& daw)
 {
     return hostShows (daw, DawDouble::valuesShownAfterRestoring (daw.componentState()));
@@ -264,7 +273,7 @@ TEST (InADaw, ProgramsChosenInQuickSuccessionEndOnTheLastOne)
 
         const auto& expected = references[static_cast<size_t> (program)];
         const bool pluginHoldsIt = daw.pluginValues() == expected.pluginValues;
-        const auto hostShowsIt = hostShows (daw, expected.shown);
+        const auto hostShowsIt = hostComesToShow (daw, expected.shown);
         EXPECT_TRUE (pluginHoldsIt) << "trial " << trial << ", program " << program;
         EXPECT_TRUE (hostShowsIt) << "trial " << trial << ", program " << program;
         failures += ! (pluginHoldsIt && hostShowsIt);
