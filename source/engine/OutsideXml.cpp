@@ -314,6 +314,9 @@ namespace
         const auto startsWith = [&] (std::string_view prefix)
         { return text.substr (at, prefix.size()) == prefix; };
 
+        // Elements open around the text: outside the root, XML allows no reference at all.
+        int depth = 0;
+
         while (at < text.size())
         {
             copyUpTo (std::min (text.find_first_of ("<&", at), text.size()));
@@ -323,7 +326,7 @@ namespace
 
             if (text[at] == '&')
             {
-                if (! copyReference())
+                if (depth == 0 || ! copyReference())
                     return std::nullopt;
             }
             else if (startsWith ("<!--"))
@@ -348,6 +351,7 @@ namespace
             else
             {
                 // A start or end tag, up to the ">" outside its quoted attribute values.
+                const bool isEndTag = startsWith ("</");
                 copyUpTo (at + 1);
                 char quote = 0;
 
@@ -375,7 +379,12 @@ namespace
                     copyUpTo (at + 1);
 
                     if (c == '>')
+                    {
+                        const bool isEmptyElement = kept.size() >= 2 && kept[kept.size() - 2] == '/';
+                        depth += isEndTag ? -1 : isEmptyElement ? 0
+                                                                : 1;
                         break;
+                    }
 
                     quote = quote == 0 ? c : 0;
                 }

@@ -306,6 +306,8 @@ TEST (OutsideXmlForms, ReferencesXmlCannotHoldAreLeftOutOnlyWhereXmlReadsReferen
         { "a reference between the attributes of a tag", "<Orvane><PARAM &#1; id=\"mix.wet\" value=\"0.25\"/></Orvane>", "refused" },
         { "a reference that would end a CDATA section in text", "<Orvane>]]&#1;>" + wet + "</Orvane>", "refused" },
         { "a document type", "<!DOCTYPE Orvane><Orvane presetName=\"A&#1;\">" + wet + "</Orvane>", "refused" },
+        { "a reference after the root", "<Orvane presetName=\"A&#1;\">" + wet + "</Orvane>&#1;", "refused" },
+        { "a reference before the root", "&#1;<Orvane presetName=\"A&#1;\">" + wet + "</Orvane>", "refused" },
         { "references in text and values",
           "<Orvane presetName=\"Glass&#65534;\">&#xFFFF;<PARAM id=\"mix.wet\" value=\"0.&#1;25\">&#55296;</PARAM></Orvane>",
           "presetName=Glass mix.wet=0.25" },
