@@ -173,6 +173,7 @@ namespace
     }
 
     bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 
     // The characters XML 1.0 can hold, as text or as a character reference.
     constexpr bool isXmlCharacter (juce::uint32 c) noexcept
@@ -182,7 +183,7 @@ namespace
 
     int digitValue (char c, bool hex) noexcept
     {
-        if (c >= '0' && c <= '9')
+        if (isDigit (c))
             return c - '0';
 
         if (hex && c >= 'a' && c <= 'f')
@@ -249,7 +250,7 @@ namespace
             if (c == ';')
                 return at + 1;
 
-            if (! isNameStart (c) && ! (c >= '0' && c <= '9') && c != '-' && c != '.')
+            if (! isNameStart (c) && ! isDigit (c) && c != '-' && c != '.')
                 return 0;
         }
 
@@ -393,20 +394,20 @@ namespace
 
         return kept;
     }
-
-    bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
 } // namespace
 
 juce::String withoutCharactersXmlCannotHold (const juce::String& text)
 {
-    juce::String kept;
-    kept.preallocateBytes (text.getNumBytesAsUTF8());
+    // Gathered first: appending to a juce::String one character at a time seeks its end each time.
+    std::vector<juce::juce_wchar> kept;
+    kept.reserve (static_cast<size_t> (text.length()) + 1);
 
     for (auto character : text)
         if (isXmlCharacter (static_cast<juce::uint32> (character)))
-            kept += character;
+            kept.push_back (character);
 
-    return kept;
+    kept.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (kept.data()));
 }
 
 std::optional<Document> read (const char* bytes, size_t numBytes, ParamsOf paramsOf)

@@ -199,11 +199,6 @@ public:
     std::vector<std::unique_ptr<ValueQueue>> queues;
 };
 
-Vst::ParamID hostIdOf (const juce::String& identifier)
-{
-    return static_cast<Vst::ParamID> (HostedPlugin::hostIdFor (identifier).getLargeIntValue());
-}
-
 // The module stays loaded for the whole test run, as a host keeps it.
 IPluginFactory* pluginFactory()
 {
@@ -281,7 +276,7 @@ public:
 
         for (int i = 0; i < ParamID::count; ++i)
         {
-            const auto id = hostIdOf (ParamID::id (static_cast<ParamID::Index> (i)));
+            const auto id = HostedPlugin::vstParamIdFor (ParamID::id (static_cast<ParamID::Index> (i)));
             ids.push_back (id);
             shadow[id] = controller->getParamNormalized (id);
         }
@@ -552,20 +547,6 @@ private:
 };
 
 //==============================================================================
-namespace
-{
-std::map<juce::String, juce::String> valuesIn (const juce::MemoryBlock& componentState)
-{
-    std::map<juce::String, juce::String> values;
-
-    if (const auto ours = juce::AudioProcessor::getXmlFromBinary (componentState.getData(), static_cast<int> (componentState.getSize())))
-        for (auto* child : ours->getChildWithTagNameIterator ("PARAM"))
-            values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
-
-    return values;
-}
-} // namespace
-
 DawDouble::DawDouble (Processing processing)
     : implementation (std::make_unique<Implementation>())
 {
@@ -582,18 +563,16 @@ void DawDouble::setPlaying (bool shouldPlay) { implementation->playing = shouldP
 void DawDouble::waitFor (int milliseconds) { std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds)); }
 std::vector<double> DawDouble::hostValues() const { return implementation->hostValues(); }
 juce::MemoryBlock DawDouble::componentState() { return implementation->componentState(); }
-std::map<juce::String, juce::String> DawDouble::pluginValues() { return valuesIn (componentState()); }
+std::map<juce::String, juce::String> DawDouble::pluginValues() { return HostedPlugin::valuesInComponentState (componentState()); }
 
 void DawDouble::setParameter (const juce::String& identifier, double normalisedValue)
 {
-    implementation->setParameter (hostIdOf (identifier), normalisedValue);
+    implementation->setParameter (HostedPlugin::vstParamIdFor (identifier), normalisedValue);
 }
 
 float DawDouble::pluginValue (const juce::String& identifier)
 {
-    const auto values = pluginValues();
-    const auto found = values.find (identifier);
-    return found != values.end() ? found->second.getFloatValue() : std::numeric_limits<float>::quiet_NaN();
+    return HostedPlugin::valueIn (pluginValues(), identifier);
 }
 
 std::vector<double> DawDouble::valuesShownAfterRestoring (const juce::MemoryBlock& componentState)

@@ -33,9 +33,35 @@ inline std::unique_ptr<juce::AudioPluginInstance> load (juce::PluginDescription&
 }
 
 /** The framework's numeric VST3 parameter ID for one of our identifiers. */
+inline juce::uint32 vstParamIdFor (const juce::String& identifier)
+{
+    return static_cast<juce::uint32> (identifier.hashCode()) & 0x7fffffffu;
+}
+
+/** The same ID as the framework's host spells it. */
 inline juce::String hostIdFor (const juce::String& identifier)
 {
-    return juce::String (static_cast<int> (static_cast<juce::uint32> (identifier.hashCode()) & 0x7fffffffu));
+    return juce::String (static_cast<int> (vstParamIdFor (identifier)));
+}
+
+/** The plain values our parameters hold in a component state (our block, then the framework's
+    trailer), by identifier. */
+inline std::map<juce::String, juce::String> valuesInComponentState (const juce::MemoryBlock& componentState)
+{
+    std::map<juce::String, juce::String> values;
+
+    if (const auto ours = juce::AudioProcessor::getXmlFromBinary (componentState.getData(), static_cast<int> (componentState.getSize())))
+        for (auto* child : ours->getChildWithTagNameIterator ("PARAM"))
+            values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+
+    return values;
+}
+
+/** One of those values as a number; NaN when the state holds none. */
+inline float valueIn (const std::map<juce::String, juce::String>& values, const juce::String& identifier)
+{
+    const auto found = values.find (identifier);
+    return found != values.end() ? found->second.getFloatValue() : std::numeric_limits<float>::quiet_NaN();
 }
 
 inline juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& identifier)
@@ -109,25 +135,17 @@ inline std::map<juce::String, juce::String> pluginSideValues (juce::AudioPluginI
 {
     juce::MemoryBlock hostState;
     instance.getStateInformation (hostState);
-    std::map<juce::String, juce::String> values;
 
     const auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
     if (wrapper == nullptr || wrapper->getChildByName ("IComponent") == nullptr)
-        return values;
+        return {};
 
     juce::MemoryBlock component;
     component.fromBase64Encoding (wrapper->getChildByName ("IComponent")->getAllSubText());
-
-    if (const auto ours = juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize())))
-        for (auto* child : ours->getChildWithTagNameIterator ("PARAM"))
-            values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
-
-    return values;
+    return HostedPlugin::valuesInComponentState (component);
 }
 
 inline float pluginSideValue (juce::AudioPluginInstance& instance, const juce::String& identifier)
 {
-    const auto values = pluginSideValues (instance);
-    const auto found = values.find (identifier);
-    return found != values.end() ? found->second.getFloatValue() : std::numeric_limits<float>::quiet_NaN();
+    return HostedPlugin::valueIn (pluginSideValues (instance), identifier);
 }

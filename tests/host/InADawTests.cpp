@@ -58,48 +58,16 @@ ProgramReference referenceOf (int program)
     return hostShows (daw, DawDouble::valuesShownAfterRestoring (daw.componentState()));
 }
 
-// The plain values a macro's row writes, member by member.
-std::vector<std::pair<ParamID::Index, float>> rowOf (MacroPresets::Macro macro, int row)
-{
-    const auto index = static_cast<size_t> (row);
-    std::vector<std::pair<ParamID::Index, float>> members;
-    const auto add = [&members] (const auto& targets, const auto& values)
-    {
-        for (size_t i = 0; i < targets.size(); ++i)
-            members.emplace_back (targets[i], values[i]);
-    };
-
-    switch (macro)
-    {
-        case MacroPresets::eq:
-            add (MacroPresets::eqTargets, MacroPresets::eqPresetTable[index]);
-            break;
-        case MacroPresets::masterStyle:
-            add (MacroPresets::masterStyleTargets, MacroPresets::masterStyleTable[index]);
-            break;
-        case MacroPresets::motion:
-            add (MacroPresets::motionTargets, MacroPresets::motionTypeTable[index]);
-            break;
-        case MacroPresets::delay:
-        {
-            const auto& mode = MacroPresets::delayModeTable[index];
-            add (MacroPresets::delayTargets, std::array<float, 5> { mode.time, mode.feedback, mode.tone, mode.ducking, static_cast<float> (mode.pingPong) });
-            break;
-        }
-        case MacroPresets::count:
-            break;
-    }
-
-    return members;
-}
-
 void expectRow (const std::map<juce::String, juce::String>& values, MacroPresets::Macro macro, int row)
 {
     const juce::String choice (ParamID::id (MacroPresets::choices[static_cast<size_t> (macro)]));
     EXPECT_EQ (values.at (choice).getFloatValue(), static_cast<float> (row)) << choice;
 
-    for (const auto& [member, value] : rowOf (macro, row))
-        EXPECT_NEAR (values.at (ParamID::id (member)).getFloatValue(), value, 1.0e-4f) << choice << " row " << row << ": " << ParamID::id (member);
+    const auto rowValues = MacroPresets::rowValues (macro, row);
+    size_t position = 0;
+
+    for (auto member : MacroPresets::targetsOf (macro))
+        EXPECT_NEAR (values.at (ParamID::id (member)).getFloatValue(), rowValues[position++], 1.0e-4f) << choice << " row " << row << ": " << ParamID::id (member);
 }
 } // namespace
 
